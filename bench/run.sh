@@ -189,7 +189,12 @@ median() {
         END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'
 }
 least() { values "$1" "$2" | head -1 | awk '{ printf "%.1f", $1 }'; }
-spread() { values "$1" "$2" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.0f-%.0f", lo, hi }'; }
+# The middle half of the runs: the first to the third quartile.
+quartiles() {
+    values "$1" "$2" | awk '{ v[NR] = $1 }
+        END { printf "%.0f-%.0f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+most() { values "$1" "$2" | tail -1 | awk '{ printf "%.0f", $1 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 kib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }'; }
 
@@ -238,15 +243,16 @@ echo "bare dialog:     bench/baseline.cpp on bench/baseline.rc (same size and fo
 echo "same dialog:     bench/baseline.cpp on res/setup.rc (setup.exe's dialog and artwork, no detection)"
 echo "NSIS peer:       bench/peer.nsi, $(makensis -VERSION), default (zlib) compression"
 echo "date: $(date -u '+%Y-%m-%d %H:%M:%S UTC')   nproc: $(nproc)   wine: $(wine --version)"
-echo "runs: $RUNS of each, alternated, after one warm-up each; medians, (min-max) of single runs"
+echo "runs: $RUNS of each, alternated, after one warm-up each;"
+echo "medians (first-third quartile) of single runs, and the best and worst run"
 echo
 
-row() { printf '%-16s %22s %12s %22s %20s\n' "$@"; }
-row "program" "start-up, ms" "best, ms" "OK/close to exit, ms" "peak working set, KiB"
+row() { printf '%-16s %22s %14s %20s %14s\n' "$@"; }
+row "program" "start-up, ms" "best-worst" "OK/close to exit" "peak WS, KiB"
 for name in "${PROGRAMS[@]}"; do
-    row "$(label "$name")" "$(median "$name" startup_ms) ($(spread "$name" startup_ms))" \
-        "$(least "$name" startup_ms)" "$(median "$name" exit_ms) ($(spread "$name" exit_ms))" \
-        "$(kib "$(median "$name" peak_ws)")"
+    row "$(label "$name")" "$(median "$name" startup_ms) ($(quartiles "$name" startup_ms))" \
+        "$(least "$name" startup_ms)-$(most "$name" startup_ms)" \
+        "$(median "$name" exit_ms) ($(quartiles "$name" exit_ms))" "$(kib "$(median "$name" peak_ws)")"
 done
 echo
 echo "start-up is until the window is visible and answers; for the NSIS peer,"
