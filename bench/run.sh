@@ -196,6 +196,15 @@ quartiles() {
 }
 most() { values "$1" "$2" | tail -1 | awk '{ printf "%.0f", $1 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+# Runs of the same round share the machine's load of the moment: the median
+# of the round-by-round ratios is steadier than the ratio of the medians.
+paired() {  # $1, $2: programs, $3: figure
+    paste -d' ' <(grep -o "$3=[0-9.]*" "$SAMPLES/$1.txt" | cut -d= -f2) \
+        <(grep -o "$3=[0-9.]*" "$SAMPLES/$2.txt" | cut -d= -f2) |
+        awk '$2 > 0 { print $1 / $2 }' | sort -g | awk '{ v[NR] = $1 }
+        END { if (NR == 0) { print "n/a"; exit }
+              m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m }'
+}
 kib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }'; }
 
 # Section sizes as the linker laid them out: code, data of every kind,
@@ -266,6 +275,8 @@ for name in setup other; do
     up=$(median "$name" startup_ms)
     versus "start-up (medians)" "$(ratio "$up" "$(median baseline startup_ms)")" \
         "$(ratio "$up" "$(median dialog startup_ms)")" "$(ratio "$up" "$(median peer startup_ms)")"
+    versus "start-up (round by round)" "$(paired "$name" baseline startup_ms)" \
+        "$(paired "$name" dialog startup_ms)" "$(paired "$name" peer startup_ms)"
     best=$(least "$name" startup_ms)
     versus "start-up (best runs)" "$(ratio "$best" "$(least baseline startup_ms)")" \
         "$(ratio "$best" "$(least dialog startup_ms)")" "$(ratio "$best" "$(least peer startup_ms)")"
@@ -277,6 +288,14 @@ for name in setup other; do
     versus "file size" "$(ratio "$size" "$(stat -c %s "$BIN/baseline.exe")")" \
         "$(ratio "$size" "$(stat -c %s "$BIN/dialog.exe")")" "$(ratio "$size" "$(stat -c %s "$BIN/peer.exe")")"
 done
+
+if [ -n "$OTHER_EXE" ]; then
+    echo
+    echo "setup.exe to other setup.exe: start-up $(ratio "$(median setup startup_ms)" \
+        "$(median other startup_ms)") (medians), $(paired setup other startup_ms) (round by round);" \
+        "peak working set $(ratio "$(median setup peak_ws)" "$(median other peak_ws)");" \
+        "OK to exit $(ratio "$(median setup exit_ms)" "$(median other exit_ms)")"
+fi
 
 echo
 sizes() { printf '%-16s %8s %8s %8s %10s %10s %9s\n' "$@"; }
