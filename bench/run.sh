@@ -1,13 +1,16 @@
 #!/bin/bash
 # Start-up, exit and memory figures of setup.exe under Wine, beside a bare
-# dialog program of the same size and font and beside that program on
-# setup.exe's own dialog and artwork, and the size of setup.exe.
+# dialog program of the same size and font, beside that program on
+# setup.exe's own dialog and artwork, and beside the same assistant written
+# with NSIS (bench/peer.nsi); and the size of each, section by section.
 # Figures only: nothing here passes or fails on a time.
 #
-#   bench/run.sh [SETUP_EXE] [RUNS]
+#   bench/run.sh [SETUP_EXE] [RUNS] [OTHER_SETUP_EXE]
 #
 # SETUP_EXE defaults to build/win32/setup.exe (cross-built there if missing);
-# RUNS, the number of measured runs of each program, defaults to 15.
+# RUNS, the number of measured runs of each program, defaults to 15;
+# OTHER_SETUP_EXE, another build of setup.exe (an earlier one, say), is
+# measured in the same alternation and compared with the same programs.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +22,7 @@ fi
 
 SETUP_EXE=${1:-$ROOT/build/win32/setup.exe}
 RUNS=${2:-15}
+OTHER_EXE=${3:-}
 OUT=$ROOT/build/bench
 BIN=$OUT/bin
 
@@ -30,6 +34,21 @@ if [ ! -f "$SETUP_EXE" ]; then
     (cd "$ROOT" && cmake --preset win32 >/dev/null && cmake --build --preset win32 --target setup >/dev/null)
 fi
 SETUP_EXE=$(readlink -f "$SETUP_EXE")
+if [ -n "$OTHER_EXE" ]; then
+    [ -f "$OTHER_EXE" ] || { echo "no such program: $OTHER_EXE"; exit 2; }
+    OTHER_EXE=$(readlink -f "$OTHER_EXE")
+fi
+
+# The NSIS peer is built with Debian's makensis.
+if ! command -v makensis >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "installing makensis (Debian package nsis)"
+        apt-get install -y nsis >/dev/null
+    else
+        echo "makensis is missing: run  sudo apt-get install nsis  first"
+        exit 2
+    fi
+fi
 
 # --- the helpers, built as setup.exe is ---
 
@@ -56,6 +75,7 @@ $CXX "${WARNINGS[@]}" -std=c++17 -O2 -o "$BIN/timer.exe" "$ROOT/bench/timer.cpp"
 $CXX "${WARNINGS[@]}" -std=c++17 -O2 -mwindows -o "$BIN/explorer_stub.exe" \
     "$ROOT/tests/e2e/explorer_stub.cpp" -static -static-libgcc -static-libstdc++ -s
 cp "$SETUP_EXE" "$BIN/setup.exe"
+[ -z "$OTHER_EXE" ] || cp "$OTHER_EXE" "$BIN/other.exe"
 
 # --- one throw-away prefix with an installation of the main program ---
 
@@ -89,15 +109,22 @@ seed_registry 32 <<'REG'
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Jet\4.0]
 REG
 associate_html
+# No window manager runs on the virtual display, and Wine waits up to 2 s
+# for one to confirm that a hidden window is gone. Only a program that
+# hides its window before ending pays for that (NSIS does, setup.exe does
+# not), so the prefix takes its windows out of a window manager's hands.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 cp "$BIN/baseline.exe" "$BIN/dialog.exe" "$BIN/timer.exe" "$C/"
+[ -z "$OTHER_EXE" ] || cp "$BIN/other.exe" "$C/"
 
 # --- the runs ---
 
 SAMPLES=$OUT/samples
 mkdir -p "$SAMPLES"
-: >"$SAMPLES/setup.txt"
-: >"$SAMPLES/baseline.txt"
-: >"$SAMPLES/dialog.txt"
+rm -f "$SAMPLES"/*.txt
+PROGRAMS=(setup baseline dialog peer)
+[ -z "$OTHER_EXE" ] || PROGRAMS=(setup other baseline dialog peer)
+for name in "${PROGRAMS[@]}"; do : >"$SAMPLES/$name.txt"; done
 
 measure() {  # $1: program, $2: ok|close, $3: file the figures go to ("" for none)
     local line
@@ -112,44 +139,79 @@ measure() {  # $1: program, $2: ok|close, $3: file the figures go to ("" for non
     sleep 0.3
 }
 
+mode() {  # how the timer drives program $1
+    case "$1" in
+    setup | other) echo ok ;;
+    peer) echo next ;;
+    *) echo close ;;
+    esac
+}
+
+PAGE=$(temp_dir)/zuzerizidirod.html
 echo "warming up"
 measure 'C:\setup.exe' ok ""
+[ -f "$PAGE" ] || { echo "setup.exe wrote no download page"; exit 1; }
+cp "$PAGE" "$OUT/page.html"
+if [ -n "$OTHER_EXE" ]; then
+    measure 'C:\other.exe' ok ""
+    cmp -s "$PAGE" "$OUT/page.html" || { echo "the two builds of setup.exe wrote different pages"; exit 1; }
+fi
+# The peer sends the user to the same server: the one setup.exe's page names.
+url=$(sed -n 's/.*URL=\([^"]*\)".*/\1/p' "$OUT/page.html")
+base_url=${url%/downloads/*}
+makensis -V2 -INPUTCHARSET UTF8 "-DBASE_URL=$base_url" "-DARTWORK=$BIN/artwork" \
+    "-DOUTFILE=$BIN/peer.exe" "$ROOT/bench/peer.nsi" >/dev/null
+cp "$BIN/peer.exe" "$C/"
+rm -f "$PAGE"
+measure 'C:\peer.exe' next ""
+# Doing the same work: the same package, the same page, byte for byte.
+cmp -s "$PAGE" "$OUT/page.html" || { echo "the NSIS peer wrote a different page than setup.exe"; exit 1; }
 measure 'C:\baseline.exe' close ""
 measure 'C:\dialog.exe' close ""
 echo "measuring $RUNS runs of each, alternated"
 for ((run = 1; run <= RUNS; run++)); do
-    measure 'C:\setup.exe' ok "$SAMPLES/setup.txt"
-    measure 'C:\baseline.exe' close "$SAMPLES/baseline.txt"
-    measure 'C:\dialog.exe' close "$SAMPLES/dialog.txt"
+    for name in "${PROGRAMS[@]}"; do
+        measure "C:\\$name.exe" "$(mode "$name")" "$SAMPLES/$name.txt"
+    done
 done
 sleep 1  # the last explorer stand-in may still be writing its record
 # Every OK must have gone the whole way to the browser hand-off.
 launches=0
 [ ! -f "$C/explorer_calls.txt" ] || launches=$(grep -c . "$C/explorer_calls.txt" || true)
+ok_programs=2
+[ -z "$OTHER_EXE" ] || ok_programs=3
 
-# --- the table ---
+# --- the tables ---
 
-values() { grep -o "$2=[0-9.]*" "$1" | cut -d= -f2 | sort -g; }
+values() { grep -o "$2=[0-9.]*" "$SAMPLES/$1.txt" | cut -d= -f2 | sort -g; }
 median() {
     values "$1" "$2" | awk '{ v[NR] = $1 }
-        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m }'
+        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'
 }
-least() { values "$1" "$2" | head -1; }
-spread() { values "$1" "$2" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.1f-%.1f", lo, hi }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
-
-S=$SAMPLES/setup.txt
-B=$SAMPLES/baseline.txt
-D=$SAMPLES/dialog.txt
-d_up=$(median "$D" startup_ms); d_ws=$(median "$D" peak_ws)
-s_up=$(median "$S" startup_ms); b_up=$(median "$B" startup_ms)
-s_shown=$(median "$S" shown_ms); b_shown=$(median "$B" shown_ms)
-s_exit=$(median "$S" exit_ms); b_exit=$(median "$B" exit_ms)
-s_ws=$(median "$S" peak_ws); b_ws=$(median "$B" peak_ws)
+least() { values "$1" "$2" | head -1 | awk '{ printf "%.1f", $1 }'; }
+# The middle half of the runs: the first to the third quartile.
+quartiles() {
+    values "$1" "$2" | awk '{ v[NR] = $1 }
+        END { printf "%.0f-%.0f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+most() { values "$1" "$2" | tail -1 | awk '{ printf "%.0f", $1 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+# Runs of the same round share the machine's load of the moment: the median
+# of the round-by-round ratios is steadier than the ratio of the medians.
+paired() {  # $1, $2: programs, $3: figure
+    paste -d' ' <(grep -o "$3=[0-9.]*" "$SAMPLES/$1.txt" | cut -d= -f2) \
+        <(grep -o "$3=[0-9.]*" "$SAMPLES/$2.txt" | cut -d= -f2) |
+        awk '$2 > 0 { print $1 / $2 }' | sort -g | awk '{ v[NR] = $1 }
+        END { if (NR == 0) { print "n/a"; exit }
+              m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m }'
+}
+kib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }'; }
 
 # Section sizes as the linker laid them out: code, data of every kind,
-# resources, and what the file holds besides (headers, alignment).
-sections() {  # $1: program; prints "code data resources other total"
+# resources, what the file holds besides (headers, alignment), and what is
+# appended after the last section (an NSIS installer's compressed script,
+# plug-ins and files).
+sections() {  # $1: program; prints "code data resources other appended total"
     local total
     total=$(stat -c %s "$1")
     i686-w64-mingw32-objdump -h "$1" | awk -v total="$total" '
@@ -161,39 +223,88 @@ sections() {  # $1: program; prints "code data resources other total"
             }
             return n
         }
-        $1 ~ /^[0-9]+$/ { name = $2; size = hex($3); getline flags
+        $1 ~ /^[0-9]+$/ { name = $2; size = hex($3); offset = hex($6); getline flags
+            if (flags !~ /CONTENTS/) next  # .bss and the like take no room in the file
             if (name == ".text") code += size
             else if (name == ".rsrc") res += size
             else data += size
-            if (flags ~ /CONTENTS/) stored += size }
-        END { printf "%d %d %d %d %d", code, data, res, total - stored, total }'
+            stored += size
+            last = offset + int((size + 511) / 512) * 512
+            if (last > end) end = last }
+        END { appended = total > end ? total - end : 0
+              printf "%d %d %d %d %d %d", code, data, res, total - stored - appended, appended, total }'
 }
-read -r s_code s_data s_res s_other s_total <<<"$(sections "$BIN/setup.exe")"
-read -r b_code b_data b_res b_other b_total <<<"$(sections "$BIN/baseline.exe")"
 
-row() { printf '%-40s %14s %14s %8s %8s\n' "$@"; }
+label() {
+    case "$1" in
+    setup) echo "setup.exe" ;;
+    other) echo "other setup.exe" ;;
+    baseline) echo "bare dialog" ;;
+    dialog) echo "same dialog" ;;
+    peer) echo "NSIS peer" ;;
+    esac
+}
+
 echo
-echo "setup.exe: $SETUP_EXE"
+echo "setup.exe:       $SETUP_EXE"
+[ -z "$OTHER_EXE" ] || echo "other setup.exe: $OTHER_EXE"
+echo "bare dialog:     bench/baseline.cpp on bench/baseline.rc (same size and font, two buttons)"
+echo "same dialog:     bench/baseline.cpp on res/setup.rc (setup.exe's dialog and artwork, no detection)"
+echo "NSIS peer:       bench/peer.nsi, $(makensis -VERSION), default (zlib) compression"
 echo "date: $(date -u '+%Y-%m-%d %H:%M:%S UTC')   nproc: $(nproc)   wine: $(wine --version)"
-echo "runs: $RUNS of each, alternated, after one warm-up each; medians (min-max)"
+echo "runs: $RUNS of each, alternated, after one warm-up each;"
+echo "medians (first-third quartile) of single runs, and the best and worst run"
 echo
-row "figure" "setup.exe" "baseline.exe" "ratio" "target"
-row "start-up to visible and painted, ms" "$s_up" "$b_up" "$(ratio "$s_up" "$b_up")" "<=1.05"
-row "  (spread, ms)" "$(spread "$S" startup_ms)" "$(spread "$B" startup_ms)" "" ""
-s_best=$(least "$S" startup_ms); b_best=$(least "$B" startup_ms)
-row "  best run, ms" "$s_best" "$b_best" "$(ratio "$s_best" "$b_best")" ""
-row "start-up of the same dialog, no detection" "$s_up" "$d_up" "$(ratio "$s_up" "$d_up")" ""
-row "start-up to first visible, ms" "$s_shown" "$b_shown" "$(ratio "$s_shown" "$b_shown")" ""
-row "OK (setup) / close (baseline) to exit, ms" "$s_exit" "$b_exit" "" ""
-row "  (spread, ms)" "$(spread "$S" exit_ms)" "$(spread "$B" exit_ms)" "" ""
-kib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }'; }
-row "peak working set, KiB" "$(kib "$s_ws")" "$(kib "$b_ws")" \
-    "$(ratio "$s_ws" "$b_ws")" "<=1.2"
-row "peak working set, same dialog, KiB" "$(kib "$s_ws")" "$(kib "$d_ws")" "$(ratio "$s_ws" "$d_ws")" ""
-row "file size, bytes" "$s_total" "$b_total" "" ""
-row "  code (.text)" "$s_code" "$b_code" "" ""
-row "  data (.data .rdata .bss .idata ...)" "$s_data" "$b_data" "" ""
-row "  resources (.rsrc)" "$s_res" "$b_res" "" ""
-row "  headers and alignment" "$s_other" "$b_other" "" ""
+
+row() { printf '%-16s %22s %14s %20s %14s\n' "$@"; }
+row "program" "start-up, ms" "best-worst" "OK/close to exit" "peak WS, KiB"
+for name in "${PROGRAMS[@]}"; do
+    row "$(label "$name")" "$(median "$name" startup_ms) ($(quartiles "$name" startup_ms))" \
+        "$(least "$name" startup_ms)-$(most "$name" startup_ms)" \
+        "$(median "$name" exit_ms) ($(quartiles "$name" exit_ms))" "$(kib "$(median "$name" peak_ws)")"
+done
 echo
-echo "OK runs that reached the explorer stand-in: $launches of $((RUNS + 1))"
+echo "start-up is until the window is visible and answers; for the NSIS peer,"
+echo "until its page is visible too. Exit: OK (setup.exe), Next (NSIS), WM_CLOSE (baselines)."
+
+versus() { printf '%-36s %12s %12s %12s\n' "$@"; }
+for name in setup other; do
+    [ "$name" = setup ] || [ -n "$OTHER_EXE" ] || continue
+    echo
+    versus "ratios, $(label "$name") to" "bare dialog" "same dialog" "NSIS peer"
+    up=$(median "$name" startup_ms)
+    versus "start-up (medians)" "$(ratio "$up" "$(median baseline startup_ms)")" \
+        "$(ratio "$up" "$(median dialog startup_ms)")" "$(ratio "$up" "$(median peer startup_ms)")"
+    versus "start-up (round by round)" "$(paired "$name" baseline startup_ms)" \
+        "$(paired "$name" dialog startup_ms)" "$(paired "$name" peer startup_ms)"
+    best=$(least "$name" startup_ms)
+    versus "start-up (best runs)" "$(ratio "$best" "$(least baseline startup_ms)")" \
+        "$(ratio "$best" "$(least dialog startup_ms)")" "$(ratio "$best" "$(least peer startup_ms)")"
+    ws=$(median "$name" peak_ws)
+    versus "peak working set" "$(ratio "$ws" "$(median baseline peak_ws)")" \
+        "$(ratio "$ws" "$(median dialog peak_ws)")" "$(ratio "$ws" "$(median peer peak_ws)")"
+    versus "OK to exit" "" "" "$(ratio "$(median "$name" exit_ms)" "$(median peer exit_ms)")"
+    size=$(stat -c %s "$BIN/$name.exe")
+    versus "file size" "$(ratio "$size" "$(stat -c %s "$BIN/baseline.exe")")" \
+        "$(ratio "$size" "$(stat -c %s "$BIN/dialog.exe")")" "$(ratio "$size" "$(stat -c %s "$BIN/peer.exe")")"
+done
+
+if [ -n "$OTHER_EXE" ]; then
+    echo
+    echo "setup.exe to other setup.exe: start-up $(ratio "$(median setup startup_ms)" \
+        "$(median other startup_ms)") (medians), $(paired setup other startup_ms) (round by round);" \
+        "peak working set $(ratio "$(median setup peak_ws)" "$(median other peak_ws)");" \
+        "OK to exit $(ratio "$(median setup exit_ms)" "$(median other exit_ms)")"
+fi
+
+echo
+sizes() { printf '%-16s %8s %8s %8s %10s %10s %9s\n' "$@"; }
+sizes "bytes" "total" "code" "data" "resources" "headers+" "appended"
+for name in "${PROGRAMS[@]}"; do
+    read -r code data res other appended total <<<"$(sections "$BIN/$name.exe")"
+    sizes "$(label "$name")" "$total" "$code" "$data" "$res" "$other" "$appended"
+done
+echo "code: .text; data: .data .rdata .idata and the rest stored in the file; headers+: headers and alignment;"
+echo "appended: after the last section (NSIS: its compressed script, plug-ins and artwork)"
+echo
+echo "OK runs that reached the explorer stand-in: $launches of $((ok_programs * (RUNS + 1)))"

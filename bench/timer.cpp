@@ -4,6 +4,11 @@
 //
 //   timer EXE ok      click OK (control 1) and wait for the process to end
 //   timer EXE close   post WM_CLOSE and wait for the process to end
+//   timer EXE next    an NSIS installer: count it as up once its page (a
+//                     child dialog of its window) is visible too, then click
+//                     Next (control 1) and wait for the process to end
+//   timer EXE list    print the process's top-level windows once one is
+//                     visible, then post WM_CLOSE to it
 //
 // Prints one line of name=value figures; exits 1 when the program did not
 // come up, did not end, or ended with a code other than 0.
@@ -57,6 +62,50 @@ HWND WaitForVisibleWindow(const PROCESS_INFORMATION& child, const LARGE_INTEGER&
     return nullptr;
 }
 
+// NSIS shows its window (class #32770) first and creates the page, a child
+// dialog (class #32770) in the place of its hidden control 1018, afterwards.
+BOOL CALLBACK FindVisiblePage(HWND window, LPARAM param) {
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(param) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool WaitForVisiblePage(HWND window, const PROCESS_INFORMATION& child, const LARGE_INTEGER& start) {
+    while (MillisecondsSince(start) < kAppearTimeoutMs) {
+        HWND page = nullptr;
+        EnumChildWindows(window, FindVisiblePage, reinterpret_cast<LPARAM>(&page));
+        if (page != nullptr) return true;
+        if (WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0) return false;
+        Sleep(1);
+    }
+    return false;
+}
+
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != static_cast<DWORD>(param)) return TRUE;
+    char className[256] = "";
+    char caption[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    std::printf("window class=\"%s\" caption=\"%s\" visible=%d owner=%p\n", className, caption,
+                IsWindowVisible(window) ? 1 : 0, static_cast<void*>(GetWindow(window, GW_OWNER)));
+    return TRUE;
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM) {
+    char className[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    std::printf("  child id=%d class=\"%s\" visible=%d\n", GetDlgCtrlID(window), className,
+                IsWindowVisible(window) ? 1 : 0);
+    return TRUE;
+}
+
 SIZE_T PeakWorkingSet(HANDLE process) {
     PROCESS_MEMORY_COUNTERS counters;
     std::memset(&counters, 0, sizeof counters);
@@ -75,11 +124,14 @@ int Fail(const PROCESS_INFORMATION& child, const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "ok") != 0 && std::strcmp(argv[2], "close") != 0)) {
-        std::printf("usage: timer EXE ok|close\n");
+    const char* mode = argc == 3 ? argv[2] : "";
+    const bool clickOk = std::strcmp(mode, "ok") == 0;
+    const bool clickNext = std::strcmp(mode, "next") == 0;
+    const bool list = std::strcmp(mode, "list") == 0;
+    if (!clickOk && !clickNext && !list && std::strcmp(mode, "close") != 0) {
+        std::printf("usage: timer EXE ok|close|next|list\n");
         return 2;
     }
-    const bool clickOk = std::strcmp(argv[2], "ok") == 0;
     QueryPerformanceFrequency(&frequency);
 
     STARTUPINFOA startup;
@@ -98,6 +150,13 @@ int main(int argc, char** argv) {
     HWND window = WaitForVisibleWindow(child, start);
     if (window == nullptr) return Fail(child, "no visible window appeared");
     const double shownMs = MillisecondsSince(start);
+    if (clickNext && !WaitForVisiblePage(window, child, start))
+        return Fail(child, "the installer's page did not appear");
+    if (list) {
+        Sleep(1000);  // let the program finish building its window first
+        EnumWindows(PrintTopLevel, static_cast<LPARAM>(child.dwProcessId));
+        EnumChildWindows(window, PrintChild, 0);
+    }
 
     // A sent message is taken only once the program's thread asks for
     // messages, i.e. after ShowWindow and UpdateWindow have returned and
@@ -110,7 +169,7 @@ int main(int argc, char** argv) {
 
     LARGE_INTEGER told;
     QueryPerformanceCounter(&told);
-    if (clickOk) {
+    if (clickOk || clickNext) {
         HWND ok = GetDlgItem(window, IDOK);
         if (ok == nullptr) return Fail(child, "no OK button");
         PostMessageA(ok, BM_CLICK, 0, 0);
