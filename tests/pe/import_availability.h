@@ -119,44 +119,6 @@ constexpr Function kSystemFunctions[] = {
     {"ADVAPI32.DLL", "RegQueryValueA", Win9x::k95, WinNt::k3},
 };
 
-// msvcrt.dll is the C runtime of Visual C++ 4.2 to 6.0. Windows 95 as first
-// shipped lacks it; NT 4.0 ships it (its MSVCRT40.DLL only forwards into
-// msvcrt.dll, Knowledge Base Q154591), later Windows 95 releases and updates,
-// Internet Explorer 4 and Windows 98 install it. A name is allowed here when
-// msvcrt40.dll, the Visual C++ 4.0/4.1 runtime that msvcrt.dll replaced,
-// already exports it: all of these are in the export list of MinGW-w64's
-// import library for msvcrt40.dll (libmsvcrt40.a). We assume that the
-// msvcrt.dll of 4.2, which takes msvcrt40.dll's forwarded calls, exports all
-// of them; that could not be checked against an old msvcrt.dll itself.
-constexpr const char* kOldMsvcrtFunctions[] = {
-    "__getmainargs",
-    "__initenv",
-    "__p__acmdln",
-    "__p__commode",
-    "__p__fmode",
-    "__set_app_type",
-    "__setusermatherr",
-    "_amsg_exit",
-    "_cexit",
-    "_initterm",
-    "_iob",
-    "_onexit",
-    "abort",
-    "calloc",
-    "exit",
-    "fprintf",
-    "free",
-    "fwrite",
-    "malloc",
-    "memchr",
-    "memcpy",
-    "signal",
-    "strlen",
-    "strncmp",
-    "strstr",
-    "vfprintf",
-};
-
 }  // namespace availability
 
 #endif  // TESTS_PE_IMPORT_AVAILABILITY_H
