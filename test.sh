@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything (setup.exe with GCC and again with Clang) and runs every
-# test: the native unit tests (under
-# AddressSanitizer and UndefinedBehaviorSanitizer), bounded fuzzing, and the
-# end-to-end scenarios of the real setup.exe under Wine on a virtual display,
-# with the written page opened in headless Chromium. Installs missing
-# Debian packages first (as root).
+# Builds everything (setup.exe with GCC, and again with Clang) and runs every
+# test: the native unit tests (under AddressSanitizer and
+# UndefinedBehaviorSanitizer), bounded fuzzing, the checks of both builds'
+# setup.exe as a file, and the end-to-end scenarios of the real setup.exe
+# under Wine on a virtual display, with the written page opened in headless
+# Chromium. Installs missing Debian packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/packages.sh test
