@@ -29,14 +29,17 @@ if [ -n "${DISPLAY:-}" ]; then
     exec wine "$root/build/win32/setup.exe"
 fi
 
+# The virtual screen is exactly the Wine desktop's size, so the screenshot
+# of the root window is the desktop with the dialog and nothing around it.
+desktop=800x600
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${desktop}x24" >/dev/null 2>&1 &
 xvfb=$!
 trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 wineserver -k >/dev/null 2>&1 || true  # it must see this display
 sleep 1
-wine explorer /desktop=setup,800x600 "$root/build/win32/setup.exe" &
+wine explorer /desktop=setup,$desktop "$root/build/win32/setup.exe" &
 sleep "${SCREENSHOT_DELAY:-8}"
 import -window root "$root/build/screenshot.png"
 echo "The setup dialog is running on a virtual display; screenshot: build/screenshot.png"

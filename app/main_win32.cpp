@@ -55,6 +55,17 @@ static int SetupMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     return RunSetup(Win32Platform(SetupDialogProc), setupState, showCommand);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    return SetupMain(instance, previous, commandLine, showCommand);
+// The process starts here: setup.exe links no C runtime, so nothing runs
+// before this and nothing after it. The instance and the show command are
+// what a runtime's start-up code would hand to WinMain; the program takes no
+// command line.
+extern "C" void WINAPI SetupEntry() {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int showCommand =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+    char noArguments[] = "";
+    ExitProcess(
+        static_cast<UINT>(SetupMain(GetModuleHandleA(nullptr), nullptr, noArguments, showCommand)));
 }

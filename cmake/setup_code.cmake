@@ -20,11 +20,14 @@ endfunction()
 
 function(setup_compile_options target)
     if(SETUP_CROSS)
-        # One thread, no exceptions: the static runtime's guard and unwinding
-        # machinery stays out. The library's checked accessors stay in.
+        # No runtime at all: no library calls made up by the compiler (GCC
+        # turns a byte loop into strlen otherwise), no exceptions, no
+        # run-time type information, no guarded statics, code for the 386,
+        # and no stack frame of a page or more, which would need the
+        # runtime's stack probe.
         target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${SETUP_WARNINGS} -Os
-            -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
-            -fno-asynchronous-unwind-tables -fno-threadsafe-statics -D_GLIBCXX_ASSERTIONS>)
+            -march=i386 -ffreestanding -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
+            -fno-asynchronous-unwind-tables -fno-threadsafe-statics -Wframe-larger-than=4095>)
     else()
         target_compile_options(${target} PRIVATE ${SETUP_WARNINGS} ${SETUP_SANITIZE} -g)
         target_link_options(${target} PUBLIC ${SETUP_SANITIZE})

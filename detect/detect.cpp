@@ -1,6 +1,6 @@
 #include "detect/detect.h"
 
-#include <cstring>
+#include "platform/fixed_text.h"
 
 namespace {
 
@@ -17,8 +17,20 @@ const char kDanishToken[] = "068075";
 
 constexpr uint32_t kMaxValues = 100;
 constexpr uint32_t kNameBufferSize = 255;
-constexpr uint32_t kDataBufferSize = 255;
+constexpr uint32_t kDataBufferSize = kRegistryDataSize;
 constexpr uint32_t kProfileBufferSize = 255;
+
+// Text read from registry data: never longer than the buffer it came in.
+using RegistryText = FixedText<kDataBufferSize>;
+static_assert(InstallDirText::kCapacity >= RegistryText::kCapacity,
+              "the whole registered directory fits the setup state");
+
+// A file in the main program's directory, whatever the directory's length.
+constexpr size_t kLongestFileName = sizeof(kCalendarDatabase) - 1;
+static_assert(sizeof(kExecutable) - 1 <= kLongestFileName &&
+                  sizeof(kSettingsFile) - 1 <= kLongestFileName,
+              "every file name of the main program fits its path");
+using InstallPathText = FixedText<InstallDirText::kCapacity + kLongestFileName>;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -33,16 +45,16 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 
 // Registry text ends at its first NUL and never runs past what the call
 // reported, even when the data was stored without a terminator.
-std::string RegistryText(const char* bytes, uint32_t reported, uint32_t capacity) {
-    size_t limit = reported < capacity ? reported : capacity;
-    const void* nul = std::memchr(bytes, '\0', limit);
-    size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : limit;
-    return std::string(bytes, length);
+void TakeRegistryText(const char* bytes, uint32_t reported, RegistryText* text) {
+    size_t limit = reported < kDataBufferSize ? reported : kDataBufferSize;
+    size_t length = 0;
+    while (length < limit && bytes[length] != '\0') ++length;
+    Assign(*text, bytes, length);
 }
 
 // Scans the first values of an open key for one named like `wanted`; its
 // text goes to `text`. Stops at the first value that cannot be read.
-bool FindValueText(Platform& platform, RegKeyRef key, const char* wanted, std::string* text) {
+bool FindValueText(Platform& platform, RegKeyRef key, const char* wanted, RegistryText* text) {
     for (uint32_t index = 0; index < kMaxValues; ++index) {
         char name[kNameBufferSize + 1] = {};
         unsigned char data[kDataBufferSize] = {};
@@ -53,7 +65,7 @@ bool FindValueText(Platform& platform, RegKeyRef key, const char* wanted, std::s
         }
         name[nameSize < kNameBufferSize ? nameSize : kNameBufferSize] = '\0';
         if (EqualsIgnoringCase(name, wanted)) {
-            *text = RegistryText(reinterpret_cast<const char*>(data), dataSize, kDataBufferSize);
+            TakeRegistryText(reinterpret_cast<const char*>(data), dataSize, text);
             return true;
         }
     }
@@ -62,15 +74,24 @@ bool FindValueText(Platform& platform, RegKeyRef key, const char* wanted, std::s
 
 // The registered executable's directory: the default value up to its last
 // backslash, or the whole text when it has none.
-bool DirectoryFromDefaultValue(Platform& platform, RegKeyRef key, std::string* directory) {
+bool DirectoryFromDefaultValue(Platform& platform, RegKeyRef key, RegistryText* directory) {
     char buffer[kDataBufferSize] = {};
     int32_t size = static_cast<int32_t>(kDataBufferSize);
     if (platform.QueryDefaultValue(key, buffer, &size) != kStatusSuccess) return false;
     uint32_t reported = size > 0 ? static_cast<uint32_t>(size) : 0;
-    std::string path = RegistryText(buffer, reported, kDataBufferSize);
-    size_t slash = path.rfind('\\');
-    *directory = slash == std::string::npos ? path : path.substr(0, slash);
+    TakeRegistryText(buffer, reported, directory);
+    for (size_t at = directory->length; at > 0; --at) {
+        if (directory->chars[at - 1] == '\\') {
+            Truncate(*directory, at - 1);
+            break;
+        }
+    }
     return true;
+}
+
+// A file of the main program: its directory and the file's "\\name".
+bool InstallPath(const InstallDirText& directory, const char* file, InstallPathText* path) {
+    return Assign(*path, directory.chars, directory.length) && Append(*path, file);
 }
 
 bool IsSpace(char c) {
@@ -123,11 +144,12 @@ bool TakeNumber(VersionCursor* cursor, int32_t* number) {
 
 }  // namespace
 
-bool ParseComponentsVersion(const std::string& text, int32_t* major, int32_t* minor) {
+bool ParseComponentsVersion(const char* text, size_t length, int32_t* major, int32_t* minor) {
     *major = 0;
     *minor = 0;
-    const size_t nul = text.find('\0');
-    VersionCursor cursor{text.data(), nul == std::string::npos ? text.size() : nul, 0};
+    size_t end = 0;
+    while (end < length && text[end] != '\0') ++end;
+    VersionCursor cursor{text, end, 0};
     int32_t first = 0;
     int32_t second = 0;
     if (!TakeNumber(&cursor, &first) || !TakeChar(&cursor, '.')) return false;
@@ -144,25 +166,28 @@ void ProbeInstallation(Platform& platform, SetupState& state) {
     state.existingInstall = 0;
     RegKeyRef key = nullptr;
     if (platform.OpenMachineKey(kAppPathsKey, &key) != kStatusSuccess) return;
-    std::string directory;
+    RegistryText directory;
     bool found = FindValueText(platform, key, "Path", &directory) ||
                  DirectoryFromDefaultValue(platform, key, &directory);
     if (found) {
-        state.installDir = directory;
+        Assign(state.installDir, directory.chars, directory.length);
         // Upgradeable: the program is there and the calendar is not yet.
-        if (platform.PathExists((directory + kExecutable).c_str())) {
-            state.existingInstall =
-                platform.PathExists((directory + kCalendarDatabase).c_str()) ? 0 : 1;
+        InstallPathText path;
+        if (InstallPath(state.installDir, kExecutable, &path) && platform.PathExists(path.chars)) {
+            bool calendarThere = !InstallPath(state.installDir, kCalendarDatabase, &path) ||
+                                 platform.PathExists(path.chars);
+            state.existingInstall = calendarThere ? 0 : 1;
         }
     }
     platform.CloseKey(key);
 }
 
 void ReadInstalledLanguage(Platform& platform, SetupState& state) {
-    const std::string file = state.installDir + kSettingsFile;
+    InstallPathText file;
+    if (!InstallPath(state.installDir, kSettingsFile, &file)) return;
     char value[kProfileBufferSize] = {};
     uint32_t length = platform.ReadProfileString(kSettingsSection, kLanguageKey, kLanguageDefault,
-                                                 value, kProfileBufferSize, file.c_str());
+                                                 value, kProfileBufferSize, file.chars);
     // An entry present with nothing in it leaves both languages as they are.
     if (length == 0) return;
     if (length > kProfileBufferSize - 1) length = kProfileBufferSize - 1;
@@ -184,9 +209,9 @@ void ProbePrerequisites(Platform& platform, SetupState& state) {
     int32_t reportedMinor = 0;
     RegKeyRef key = nullptr;
     if (platform.OpenMachineKey(kDataAccessKey, &key) == kStatusSuccess) {
-        std::string text;
+        RegistryText text;
         if (FindValueText(platform, key, "Version", &text)) {
-            ParseComponentsVersion(text, &reportedMajor, &reportedMinor);
+            ParseComponentsVersion(text.chars, text.length, &reportedMajor, &reportedMinor);
         }
         platform.CloseKey(key);
     }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "app/setup_state.h"
 #include "platform/platform.h"
@@ -17,4 +16,5 @@ void CheckJet(Platform& platform, SetupState& state);
 
 // Reads "major.minor.rest" as the data-access components write their
 // version; false (and 0, 0) for any other text or a number out of range.
-bool ParseComponentsVersion(const std::string& text, int32_t* major, int32_t* minor);
+// The text is `length` bytes, or fewer when a NUL comes first.
+bool ParseComponentsVersion(const char* text, size_t length, int32_t* major, int32_t* minor);

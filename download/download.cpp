@@ -1,8 +1,5 @@
 #include "download/download.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "res/resource.h"
 
 namespace {
@@ -28,15 +25,26 @@ const Family kEnglish = {{"/downloads/setup_uk_95.exe", "/downloads/setup_uk_mda
                           "/downloads/setup_uk.exe", "/downloads/setup_uk_jet.exe"}};
 
 constexpr size_t kLongestPath = sizeof("/downloads/setup_dk_mdac.exe") - 1;
-// The page holds 284 + 3 * L bytes and must fit its 1000-byte buffer.
-constexpr size_t kLongestAddress = 238;
 static_assert(sizeof(downloadBaseUrl) - 1 + kLongestPath <= kLongestAddress,
-              "the package address must fit the download page");
+              "every package address fits its buffer");
+// The page template's own bytes besides its three "%s": the page holds
+// 284 + 3 * L bytes for an address of L.
+constexpr size_t kPageTemplateOwnBytes = 284;
+static_assert(kPageTemplateOwnBytes + 3 * kLongestAddress <= DownloadPage::kCapacity,
+              "the page for the longest address fits its buffer");
 
 constexpr uint32_t kTempBufferSize = 255;
 constexpr int kTemplateBufferSize = 1000;
-constexpr size_t kPageBufferSize = 1000;
-constexpr size_t kPathBufferSize = 1000;
+constexpr uint32_t kPathBufferSize = 1000;
+
+// The temporary directory (the call's buffer holds at most 254 characters),
+// a backslash and the page's name.
+using PagePathText = FixedText<kTempBufferSize + sizeof(kPageFileName)>;
+// The Windows directory, a backslash and "explorer.exe".
+using ExplorerPathText = FixedText<kPathBufferSize + sizeof("explorer.exe")>;
+// The page's path in quotes.
+using QuotedPathText = FixedText<PagePathText::kCapacity + 2>;
+using NoBrowserMessage = FixedText<sizeof(kNoBrowserText) - 1 + kLongestAddress>;
 constexpr uintptr_t kShellSuccessAbove = 32;
 // The refresh target, the link target and the link text.
 constexpr size_t kAddressPlaces = 3;
@@ -53,119 +61,126 @@ int ChooseVariant(const SetupState& state) {
     return 3;
 }
 
-// A directory as a system call reported it, joined with a file name; empty
+// A directory as a system call reported it, joined with a file name; false
 // when the call failed, did not fit its buffer, or reported a length the text
 // does not have: a cut or garbled directory would name some other place.
-std::string JoinReportedDirectory(char* directory, uint32_t length, uint32_t capacity,
-                                  const char* name) {
-    if (length == 0 || length >= capacity) return std::string();
+template <size_t Capacity>
+bool JoinReportedDirectory(char* directory, uint32_t length, uint32_t capacity, const char* name,
+                           FixedText<Capacity>* path) {
+    if (length == 0 || length >= capacity) return false;
     directory[length] = '\0';
-    if (std::strlen(directory) != length) return std::string();
-    std::string path = directory;
+    if (TextLength(directory) != length) return false;
     // Never glue the name onto the directory's own last component.
-    if (path.back() != '\\') path += '\\';
-    return path + name;
+    const bool separated = directory[length - 1] == '\\';
+    return Assign(*path, directory, length) && (separated || AppendChar(*path, '\\')) &&
+           Append(*path, name);
 }
 
-std::string PagePath(Platform& platform) {
+bool PagePath(Platform& platform, PagePathText* path) {
     char directory[kPathBufferSize] = {};
     uint32_t length = platform.TempPath(kTempBufferSize, directory);
-    return JoinReportedDirectory(directory, length, kTempBufferSize, kPageFileName);
+    return JoinReportedDirectory(directory, length, kTempBufferSize, kPageFileName, path);
 }
 
 size_t CountAddressPlaces(const char* pageTemplate) {
     size_t count = 0;
-    for (const char* at = std::strstr(pageTemplate, "%s"); at != nullptr;
-         at = std::strstr(at + 2, "%s")) {
-        ++count;
+    for (const char* at = pageTemplate; *at != '\0'; ++at) {
+        if (at[0] == '%' && at[1] == 's') {
+            ++count;
+            ++at;
+        }
     }
     return count;
 }
 
-// The page for this address, or empty when the loaded template cannot make
-// a page that leads to it or that fits its buffer.
-std::string BuildPage(Platform& platform, const std::string& url) {
+// The page for this address; false when the loaded template cannot make a
+// page that leads to it or that fits its buffer.
+bool BuildPage(Platform& platform, const PackageUrl& url, DownloadPage* page) {
     char pageTemplate[kTemplateBufferSize] = {};
     int length = platform.LoadResourceString(IDS_DOWNLOAD_PAGE, pageTemplate, kTemplateBufferSize);
-    if (length <= 0) return std::string();
-    pageTemplate[std::min(length, kTemplateBufferSize - 1)] = '\0';
-    if (CountAddressPlaces(pageTemplate) != kAddressPlaces) return std::string();
-    std::string page = FormatDownloadPage(pageTemplate, url);
-    if (page.size() >= kPageBufferSize) return std::string();
-    return page;
+    if (length <= 0) return false;
+    pageTemplate[length < kTemplateBufferSize ? length : kTemplateBufferSize - 1] = '\0';
+    if (CountAddressPlaces(pageTemplate) != kAddressPlaces) return false;
+    return FormatDownloadPage(pageTemplate, url.chars, page) && page->length > 0;
 }
 
 // Writes the page in one write; true only when every byte reached the file.
-bool WritePage(Platform& platform, const std::string& path, const std::string& url) {
-    FileRef file = platform.CreatePageFile(path.c_str());
+bool WritePage(Platform& platform, const PagePathText& path, const PackageUrl& url) {
+    FileRef file = platform.CreatePageFile(path.chars);
     if (file == nullptr) return false;
-    const std::string page = BuildPage(platform, url);
+    DownloadPage page;
     bool whole = false;
-    if (!page.empty()) {
+    if (BuildPage(platform, url, &page)) {
         uint32_t written = 0;
-        uint32_t length = static_cast<uint32_t>(page.size());
-        whole = platform.WriteToFile(file, page.data(), length, &written) && written == length;
+        uint32_t length = static_cast<uint32_t>(page.length);
+        whole = platform.WriteToFile(file, page.chars, length, &written) && written == length;
     }
     platform.CloseFile(file);
     return whole;
 }
 
-bool BrowserIsAssociated(Platform& platform, const std::string& path) {
+bool BrowserIsAssociated(Platform& platform, const PagePathText& path) {
     char program[kPathBufferSize] = {};
-    uintptr_t result = platform.FindAssociation(path.c_str(), "", program);
+    uintptr_t result = platform.FindAssociation(path.chars, "", program);
     program[kPathBufferSize - 1] = '\0';
     return result > kShellSuccessAbove && program[0] != '\0';
 }
 
 // Explorer by its full path: a bare name would let an "explorer.exe" lying
 // beside setup.exe in a downloads folder be started instead.
-std::string ExplorerPath(Platform& platform) {
+bool ExplorerPath(Platform& platform, ExplorerPathText* path) {
     char directory[kPathBufferSize] = {};
     uint32_t length = platform.WindowsDirectory(directory, kPathBufferSize);
-    return JoinReportedDirectory(directory, length, kPathBufferSize, "explorer.exe");
+    return JoinReportedDirectory(directory, length, kPathBufferSize, "explorer.exe", path);
 }
 
-bool OpenPage(Platform& platform, DialogRef dialog, const std::string& path) {
-    std::string explorer = ExplorerPath(platform);
-    if (explorer.empty()) return false;
+bool OpenPage(Platform& platform, DialogRef dialog, const PagePathText& path) {
+    ExplorerPathText explorer;
+    if (!ExplorerPath(platform, &explorer)) return false;
     // Quoted, so that a temporary directory with spaces or commas in its
     // name still reaches explorer as one path.
-    std::string parameters = "\"" + path + "\"";
-    uintptr_t result = platform.ShellOpen(dialog, "Open", explorer.c_str(), parameters.c_str(), "");
+    QuotedPathText parameters;
+    if (!AppendChar(parameters, '"') || !Append(parameters, path) || !AppendChar(parameters, '"')) {
+        return false;
+    }
+    uintptr_t result = platform.ShellOpen(dialog, "Open", explorer.chars, parameters.chars, "");
     return result > kShellSuccessAbove;
 }
 
 }  // namespace
 
-std::string ChoosePackageUrl(const SetupState& state, bool standaloneChecked) {
+PackageUrl ChoosePackageUrl(const SetupState& state, bool standaloneChecked) {
     const Family& family = ChooseFamily(state, standaloneChecked);
-    return std::string(downloadBaseUrl) + family.paths[ChooseVariant(state)];
+    PackageUrl url;
+    // Both always fit: the build refuses a server whose addresses would not.
+    Append(url, downloadBaseUrl);
+    Append(url, family.paths[ChooseVariant(state)]);
+    return url;
 }
 
-std::string FormatDownloadPage(const char* pageTemplate, const std::string& url) {
-    std::string page;
+bool FormatDownloadPage(const char* pageTemplate, const char* url, DownloadPage* page) {
+    Clear(*page);
     for (const char* at = pageTemplate; *at != '\0'; ++at) {
-        if (at[0] == '%' && at[1] == 's') {
-            page += url;
-            ++at;
-        } else {
-            page += *at;
-        }
+        const bool addressPlace = at[0] == '%' && at[1] == 's';
+        if (!(addressPlace ? Append(*page, url) : AppendChar(*page, *at))) return false;
+        if (addressPlace) ++at;
     }
-    return page;
+    return true;
 }
 
 void LaunchDownloadPage(Platform& platform, const SetupState& state, DialogRef dialog) {
     const bool standaloneChecked = platform.IsButtonChecked(dialog, IDC_STANDALONE);
-    const std::string url = ChoosePackageUrl(state, standaloneChecked);
-    const std::string path = PagePath(platform);
+    const PackageUrl url = ChoosePackageUrl(state, standaloneChecked);
+    PagePathText path;
     // An old page from an earlier run would send the user to the wrong
     // package, so only a page written whole in this run is opened.
-    bool opened = !path.empty() && WritePage(platform, path, url) &&
+    bool opened = PagePath(platform, &path) && WritePage(platform, path, url) &&
                   BrowserIsAssociated(platform, path) && OpenPage(platform, dialog, path);
     if (!opened) {
-        std::string message = std::string(kNoBrowserText) + url;
-        platform.ShowMessage(dialog, message.c_str(), kNoBrowserCaption, kStyleError);
+        NoBrowserMessage message;
+        Append(message, kNoBrowserText);
+        Append(message, url);
+        platform.ShowMessage(dialog, message.chars, kNoBrowserCaption, kStyleError);
     }
     platform.PostCloseRequest(dialog, kCloseNow);
 }

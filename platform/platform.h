@@ -33,8 +33,6 @@ constexpr long kStatusNoMoreItems = 259;
 
 class Platform {
 public:
-    virtual ~Platform() = default;
-
     // Registry under HKEY_LOCAL_MACHINE, opened with KEY_READ only.
     virtual long OpenMachineKey(const char* subkey, RegKeyRef* key) = 0;
     // RegEnumValueA without the type: nameSize in characters with the
@@ -90,4 +88,9 @@ public:
     // Runs GetMessageA/TranslateMessage/DispatchMessageA until WM_QUIT and
     // returns its wParam.
     virtual int RunMessageLoop() = 0;
+
+protected:
+    // Never deleted through the interface, and trivial: the real platform is
+    // a static object, and setup.exe runs no destructors at exit.
+    ~Platform() = default;
 };

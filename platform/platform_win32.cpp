@@ -1,7 +1,5 @@
 #include "platform/platform_win32.h"
 
-#include <cstring>
-
 #include "res/resource.h"
 
 HINSTANCE appInstance = nullptr;
@@ -37,7 +35,7 @@ HMODULE LoadShell() {
     char path[MAX_PATH];
     UINT length = GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length > MAX_PATH - sizeof kName) return nullptr;
-    std::memcpy(path + length, kName, sizeof kName);
+    for (size_t i = 0; i < sizeof kName; ++i) path[length + i] = kName[i];
     shell = LoadLibraryA(path);
     return shell;
 }
@@ -52,7 +50,7 @@ using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, 
 
 class RealPlatform final : public Platform {
 public:
-    explicit RealPlatform(DLGPROC setupDialogProc) : setupDialogProc_(setupDialogProc) {}
+    constexpr explicit RealPlatform(DLGPROC setupDialogProc) : setupDialogProc_(setupDialogProc) {}
 
     long OpenMachineKey(const char* subkey, RegKeyRef* key) override {
         HKEY opened = nullptr;

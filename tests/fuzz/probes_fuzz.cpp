@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool laterWindows = (platform.version & 0xFF) > 4;
     // The directory never runs past the 255-byte buffer it was read into; a
     // value stored without a terminator that fills the buffer is taken whole.
-    const bool sound = platform.openKeys == 0 && state.installDir.size() <= 255 &&
-                       state.installDir.find('\0') == std::string::npos &&
+    const bool sound = platform.openKeys == 0 && state.installDir.length <= 255 &&
+                       TextLength(state.installDir.chars) == state.installDir.length &&
                        IsFlag(state.existingInstall) && IsFlag(state.needsMdac) &&
                        IsFlag(state.jetPresent) && IsFlag(state.windows95) &&
                        IsLanguage(state.installedLanguage) && IsLanguage(state.selectedLanguage) &&

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int32_t major = 1;
     int32_t minor = 1;
-    const bool ok = ParseComponentsVersion(text, &major, &minor);
+    const bool ok = ParseComponentsVersion(text.data(), text.size(), &major, &minor);
     if (!ok && (major != 0 || minor != 0)) std::abort();
 
     if (NumbersAreShort(text)) {

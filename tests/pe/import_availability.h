@@ -67,6 +67,7 @@ constexpr Function kSystemFunctions[] = {
     {"KERNEL32.DLL", "CreateFileA", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "DeleteCriticalSection", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "EnterCriticalSection", Win9x::k95, WinNt::k3},
+    {"KERNEL32.DLL", "ExitProcess", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "FreeLibrary", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetFileAttributesA", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetLastError", Win9x::k95, WinNt::k3},

@@ -156,7 +156,7 @@ TEST(ProbeInstallation, FindsTheDirectoryAndDecidesTheUpgrade) {
         SetupState state;
         ProbeInstallation(platform, state);
         EXPECT_EQ(state.existingInstall, c.existing);
-        EXPECT_EQ(state.installDir, c.dir);
+        EXPECT_EQ(Text(state.installDir), c.dir);
         EXPECT_EQ(platform.openKeys, 0);
     }
 }
@@ -170,7 +170,7 @@ TEST(ProbeInstallation, LooksAtOneHundredValuesAndResetsSizesEachTime) {
         key.defaultValue = "C:\\VYN\\VYNKelmo.exe";
         SetupState state;
         ProbeInstallation(platform, state);
-        EXPECT_EQ(state.installDir, index == 99 ? "C:\\Late" : "C:\\VYN");
+        EXPECT_EQ(Text(state.installDir), index == 99 ? "C:\\Late" : "C:\\VYN");
         int enumerations = 0;
         for (const std::string& call : platform.calls) {
             if (call.rfind("EnumValue ", 0) == 0) {
@@ -190,7 +190,7 @@ TEST(ProbeInstallation, MissingOrUnreadableKeyMeansNoInstallation) {
         SetupState state;
         ProbeInstallation(platform, state);
         EXPECT_EQ(state.existingInstall, 0);
-        EXPECT_EQ(state.installDir, "");
+        EXPECT_EQ(Text(state.installDir), "");
         EXPECT_EQ(platform.openKeys, 0);
     }
 }
@@ -216,7 +216,7 @@ TEST(ProbeInstallation, DefaultValueIsBoundedByItsBuffer) {
     platform.paths.insert(dir + "\\VYNKelmo.exe");
     SetupState state;
     ProbeInstallation(platform, state);
-    EXPECT_EQ(state.installDir, dir);
+    EXPECT_EQ(Text(state.installDir), dir);
     EXPECT_EQ(state.existingInstall, 1);
     EXPECT_EQ(platform.openKeys, 0);
 }
@@ -245,7 +245,7 @@ TEST(ReadInstalledLanguage, TheSettingsDecideBothLanguages) {
         FakePlatform platform;
         if (c.value) platform.profiles[file][section][key] = *c.value;
         SetupState state;
-        state.installDir = "C:\\VYN";
+        Assign(state.installDir, "C:\\VYN");
         ReadInstalledLanguage(platform, state);
         EXPECT_EQ(state.installedLanguage, c.installed);
         EXPECT_EQ(state.selectedLanguage, c.selected);
@@ -325,7 +325,8 @@ TEST(ParseComponentsVersion, LayoutAndRange) {
     };
     for (const Case& c : cases) {
         int32_t major = 7, minor = 7;
-        EXPECT_EQ(ParseComponentsVersion(c.text, &major, &minor), c.ok) << c.text;
+        EXPECT_EQ(ParseComponentsVersion(c.text, std::strlen(c.text), &major, &minor), c.ok)
+            << c.text;
         EXPECT_EQ(major, c.major) << c.text;
         EXPECT_EQ(minor, c.minor) << c.text;
     }
@@ -333,10 +334,10 @@ TEST(ParseComponentsVersion, LayoutAndRange) {
 
 TEST(ParseComponentsVersion, TextEndsAtItsFirstNul) {
     int32_t major = 7, minor = 7;
-    EXPECT_FALSE(ParseComponentsVersion(std::string("2.5.\0x", 6), &major, &minor));
+    EXPECT_FALSE(ParseComponentsVersion("2.5.\0x", 6, &major, &minor));
     EXPECT_EQ(major, 0);
     EXPECT_EQ(minor, 0);
-    EXPECT_TRUE(ParseComponentsVersion(std::string("2.5.1\0", 6), &major, &minor));
+    EXPECT_TRUE(ParseComponentsVersion("2.5.1\0", 6, &major, &minor));
     EXPECT_EQ(major, 2);
     EXPECT_EQ(minor, 5);
 }

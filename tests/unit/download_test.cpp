@@ -53,7 +53,7 @@ TEST(ChoosePackageUrl, EveryRowAndTheFamilyRules) {
     };
     for (const Case& c : cases) {
         SetupState state = State(c.existing, c.language, c.win95, c.mdac, c.jet);
-        EXPECT_EQ(ChoosePackageUrl(state, c.box), kBase + c.path) << c.path;
+        EXPECT_EQ(Text(ChoosePackageUrl(state, c.box)), kBase + c.path) << c.path;
     }
 }
 
@@ -65,19 +65,26 @@ std::string ExpectedPage(const std::string& url) {
            url + "\">" + url + "</a>.</p>\n</body>\n</html>";
 }
 
+// The page for an address, which must fit its buffer.
+std::string Format(const char* pageTemplate, const std::string& url) {
+    DownloadPage page;
+    EXPECT_TRUE(FormatDownloadPage(pageTemplate, url.c_str(), &page)) << url;
+    return Text(page);
+}
+
 TEST(FormatDownloadPage, BytesForShortAndLongestAddresses) {
     for (size_t length : {size_t{60}, size_t{238}}) {
         std::string url = "https://x.example/" + std::string(length - 18, 'a');
-        std::string page = FormatDownloadPage(kExpectedPageTemplate, url);
+        std::string page = Format(kExpectedPageTemplate, url);
         EXPECT_EQ(page, ExpectedPage(url));
         EXPECT_EQ(page.size(), 284 + 3 * length);
         EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 10);
         EXPECT_EQ(page.find('\r'), std::string::npos);
         EXPECT_EQ(page.rfind("<html>", 0), 0u);
     }
-    EXPECT_EQ(FormatDownloadPage(kExpectedPageTemplate, "u").size(), 287u);
+    EXPECT_EQ(Format(kExpectedPageTemplate, "u").size(), 287u);
     // An address is data, never a format: a '%' in it stays as it is.
-    EXPECT_EQ(FormatDownloadPage("a%sb%d%", "%s%n"), "a%s%nb%d%");
+    EXPECT_EQ(Format("a%sb%d%", "%s%n"), "a%s%nb%d%");
 }
 
 // One OK command against the fake, with the page and address it should use.

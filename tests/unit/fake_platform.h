@@ -9,7 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/fixed_text.h"
 #include "platform/platform.h"
+
+// A fixed-buffer text as a string, for comparisons. A length that disagrees
+// with the terminator comes back as a text no expectation has.
+template <size_t Capacity>
+std::string Text(const FixedText<Capacity>& text) {
+    if (text.length > Capacity || TextLength(text.chars) != text.length) {
+        return "<broken text: length " + std::to_string(text.length) + ">";
+    }
+    return std::string(text.chars, text.length);
+}
 
 struct FakeValue {
     std::string name;
