@@ -1,10 +1,11 @@
 // Reads the built setup.exe as a PE file and checks what a careful user of a
 // setup program relies on: 32-bit, imports from KERNEL32, USER32 and
 // ADVAPI32 only, each imported function present in Windows 95 and NT 4.0,
-// ASLR and DEP enabled, Terminal-Server-aware, no section both writable and
-// executable, and one manifest that asks for nothing but the user's own
-// rights. The program to read is named by the environment variable
-// SETUP_EXE, so that CTest runs the same checks on each build of it.
+// ASLR and DEP enabled, Terminal-Server-aware, asking for Windows 4.0, no
+// section both writable and executable, and one manifest that asks for
+// nothing but the user's own rights. The program to read is named by the
+// environment variable SETUP_EXE, so that CTest runs the same checks on each
+// build of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,18 @@ TEST(Executable, IsTerminalServerAware) {
     Pe pe(ReadProgram());
     uint16_t dllCharacteristics = Read16(pe.bytes, pe.optional + 70);
     EXPECT_TRUE(dllCharacteristics & 0x8000) << "TERMINAL_SERVER_AWARE";
+}
+
+// The loader refuses an image that asks for a newer Windows than its own (and
+// Windows 95 draws one that asks for 3.x in the old style): the program asks
+// for 4.0, the version of Windows 95 and NT 4.0, whatever the linker's
+// default (LLD writes 6.0).
+TEST(Executable, AsksForWindows40) {
+    Pe pe(ReadProgram());
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 40), 4) << "MajorOperatingSystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 42), 0) << "MinorOperatingSystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 48), 4) << "MajorSubsystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 50), 0) << "MinorSubsystemVersion";
 }
 
 // The download is the whole product for a user on a slow line: code,
