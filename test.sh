@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests (under
-# AddressSanitizer and UndefinedBehaviorSanitizer), bounded fuzzing, and the
-# end-to-end scenarios of the real setup.exe under Wine on a virtual display,
-# with the written page opened in headless Chromium. Installs missing
-# Debian packages first (as root).
+# Builds everything (setup.exe with GCC, and again with Clang) and runs every
+# test: the native unit tests (under AddressSanitizer and
+# UndefinedBehaviorSanitizer), bounded fuzzing, the checks of both builds'
+# setup.exe as a file, and the end-to-end scenarios of the real setup.exe
+# under Wine on a virtual display, with the written page opened in headless
+# Chromium. Installs missing Debian packages first (as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/packages.sh test
@@ -12,6 +13,9 @@ scripts/packages.sh test
 server=(${DOWNLOAD_BASE_URL:+"-DDOWNLOAD_BASE_URL=$DOWNLOAD_BASE_URL"})
 cmake --preset win32 "${server[@]}"
 cmake --build --preset win32
+# The same program built with Clang and LLD, tested beside the release build.
+cmake --preset win32-clang "${server[@]}"
+cmake --build --preset win32-clang
 cmake --preset check "${server[@]}"
 cmake --build --preset check
 

@@ -1,10 +1,14 @@
 # Helpers for the end-to-end scenarios: Wine prefixes, seeding, running the
 # driver, and checking what the program left behind.
-# Expects E2E_WORK (a scratch directory) and SETUP_WIN32_DIR (the cross build).
+# Expects E2E_WORK (a scratch directory) and SETUP_WIN32_DIR (the cross build,
+# with the driver and the other helpers). SETUP_EXE names the program under
+# test when it is another build's (the one with Clang); E2E_BUILD then names
+# that build, and its scenarios get prefixes of their own.
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 BASE="$E2E_WORK/base"
+SETUP_EXE=${SETUP_EXE:-$SETUP_WIN32_DIR/setup.exe}
 
 # Texts the program shows, in the driver's escapes, and the server the
 # packages are on (the build setting, handed over by CTest).
@@ -56,7 +60,7 @@ new_prefix() {
     # The explorer stand-in that records how the page was opened.
     rm -f "$WINEPREFIX/drive_c/windows/explorer.exe"
     cp "$SETUP_WIN32_DIR/explorer_stub.exe" "$WINEPREFIX/drive_c/windows/explorer.exe"
-    cp "$SETUP_WIN32_DIR/setup.exe" "$WINEPREFIX/drive_c/setup.exe"
+    cp "$SETUP_EXE" "$WINEPREFIX/drive_c/setup.exe"
     trap 'WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true' EXIT
 }
 

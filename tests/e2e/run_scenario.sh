@@ -7,7 +7,7 @@ source "$here/scenarios.sh"
 if [ "$1" = base ]; then
     make_base_prefix
 else
-    new_prefix "$1"
+    new_prefix "${E2E_BUILD:+${E2E_BUILD}_}$1"
     "scenario_$1"
-    echo "PASS $1"
+    echo "PASS $1${E2E_BUILD:+ ($E2E_BUILD)}"
 fi

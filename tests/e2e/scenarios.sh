@@ -83,6 +83,27 @@ exit 0
 EOF2
 }
 
+# A shortcut set to "Minimised" starts the program with SW_SHOWMINNOACTIVE
+# in its STARTUPINFO: the dialog comes up minimised, and still answers the
+# close box. Started without a show command, it is not.
+scenario_start_minimised() {
+    drive <<EOF2
+show 7
+iconic yes
+close
+box $Q_EN "Error" okcancel question
+answer ok
+exit 0
+EOF2
+    drive <<EOF2
+iconic no
+click IDCANCEL
+box $Q_EN "Error" okcancel question
+answer ok
+exit 0
+EOF2
+}
+
 # --- language choice with no installation ---
 
 scenario_language_buttons_switch_texts() {
@@ -142,7 +163,7 @@ PLANTED_DLLS="uxtheme shell32 shlwapi shcore"
 plant_canaries() {
     local folder="$WINEPREFIX/drive_c/downloads"
     mkdir -p "$folder"
-    cp "$SETUP_WIN32_DIR/setup.exe" "$SETUP_WIN32_DIR/canary_probe.exe" "$folder/"
+    cp "$SETUP_EXE" "$SETUP_WIN32_DIR/canary_probe.exe" "$folder/"
     for name in $PLANTED_DLLS; do cp "$SETUP_WIN32_DIR/canary.dll" "$folder/$name.dll"; done
     export WINEDLLOVERRIDES="mscoree,mshtml=;$(echo $PLANTED_DLLS | tr ' ' ,)=n,b"
 }
@@ -529,6 +550,8 @@ text IDC_WELCOME "no end|line 1: a quoted word is not closed
 text IDC_WELCOME "\\x4"|line 1: \x wants two hex digits
 visible IDOK yes|line 1: visible: yes is not 0 or 1
 nobox soon|line 1: nobox: soon is not a number
+iconic maybe|line 1: iconic: maybe is not yes or no
+alive\nshow 7|line 2: show must come before every other step
 CASES
     # Had a step run before the script was read through, the OK of the
     # third case would have written the page.

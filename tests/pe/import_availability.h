@@ -61,12 +61,13 @@ struct Function {
     WinNt firstNt;
 };
 
-// The program's own calls and those of the MinGW-w64 start-up code.
+// The program's own calls, and FreeLibrary and GetLastError, which it has
+// used before. It links no runtime: the critical sections, thread-local
+// storage, VirtualProtect and exception filter of MinGW-w64's start-up code
+// are no longer allowed.
 constexpr Function kSystemFunctions[] = {
     {"KERNEL32.DLL", "CloseHandle", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "CreateFileA", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "DeleteCriticalSection", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "EnterCriticalSection", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "ExitProcess", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "FreeLibrary", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetFileAttributesA", Win9x::k95, WinNt::k3},
@@ -79,16 +80,7 @@ constexpr Function kSystemFunctions[] = {
     {"KERNEL32.DLL", "GetTempPathA", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetVersion", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetWindowsDirectoryA", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "InitializeCriticalSection", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "LeaveCriticalSection", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "LoadLibraryA", Win9x::k95, WinNt::k3},
-    // Windows 95 and NT: the 1998 reference says "Yes" for both; a later
-    // Visual Basic API list says NT 3.5 or 3.51. NT 3.x either way.
-    {"KERNEL32.DLL", "SetUnhandledExceptionFilter", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "Sleep", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "TlsGetValue", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "VirtualProtect", Win9x::k95, WinNt::k3},
-    {"KERNEL32.DLL", "VirtualQuery", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "WriteFile", Win9x::k95, WinNt::k3},
     // Newer functions the program uses only through GetProcAddress; listed
     // so that a load-time import of one of them is named with its versions.
@@ -118,44 +110,6 @@ constexpr Function kSystemFunctions[] = {
     {"ADVAPI32.DLL", "RegEnumValueA", Win9x::k95, WinNt::k3},
     {"ADVAPI32.DLL", "RegOpenKeyExA", Win9x::k95, WinNt::k3},
     {"ADVAPI32.DLL", "RegQueryValueA", Win9x::k95, WinNt::k3},
-};
-
-// msvcrt.dll is the C runtime of Visual C++ 4.2 to 6.0. Windows 95 as first
-// shipped lacks it; NT 4.0 ships it (its MSVCRT40.DLL only forwards into
-// msvcrt.dll, Knowledge Base Q154591), later Windows 95 releases and updates,
-// Internet Explorer 4 and Windows 98 install it. A name is allowed here when
-// msvcrt40.dll, the Visual C++ 4.0/4.1 runtime that msvcrt.dll replaced,
-// already exports it: all of these are in the export list of MinGW-w64's
-// import library for msvcrt40.dll (libmsvcrt40.a). We assume that the
-// msvcrt.dll of 4.2, which takes msvcrt40.dll's forwarded calls, exports all
-// of them; that could not be checked against an old msvcrt.dll itself.
-constexpr const char* kOldMsvcrtFunctions[] = {
-    "__getmainargs",
-    "__initenv",
-    "__p__acmdln",
-    "__p__commode",
-    "__p__fmode",
-    "__set_app_type",
-    "__setusermatherr",
-    "_amsg_exit",
-    "_cexit",
-    "_initterm",
-    "_iob",
-    "_onexit",
-    "abort",
-    "calloc",
-    "exit",
-    "fprintf",
-    "free",
-    "fwrite",
-    "malloc",
-    "memchr",
-    "memcpy",
-    "signal",
-    "strlen",
-    "strncmp",
-    "strstr",
-    "vfprintf",
 };
 
 }  // namespace availability

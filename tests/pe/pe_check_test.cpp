@@ -1,13 +1,17 @@
 // Reads the built setup.exe as a PE file and checks what a careful user of a
-// setup program relies on: 32-bit, imports from known system DLLs only, each
-// imported function present in Windows 95 and NT 4.0, ASLR and DEP enabled,
-// no section both writable and executable, and one manifest that asks for
-// nothing but the user's own rights.
+// setup program relies on: 32-bit, imports from KERNEL32, USER32 and
+// ADVAPI32 only, each imported function present in Windows 95 and NT 4.0,
+// ASLR and DEP enabled, Terminal-Server-aware, asking for Windows 4.0, no
+// section both writable and executable, and one manifest that asks for
+// nothing but the user's own rights. The program to read is named by the
+// environment variable SETUP_EXE, so that CTest runs the same checks on each
+// build of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,8 +26,13 @@
 
 namespace {
 
+// The whole program; a missing one fails the test rather than passing as an
+// empty file.
 std::vector<uint8_t> ReadProgram() {
-    std::ifstream file(SETUP_EXE, std::ios::binary);
+    const char* path = std::getenv("SETUP_EXE");
+    if (!path || !*path) throw std::runtime_error("SETUP_EXE names no program");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error(std::string("cannot read ") + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
@@ -42,6 +51,28 @@ TEST(Executable, Is32BitWithAslrAndDep) {
     }
 }
 
+// On a Terminal Server, Windows maps the Windows directory and parts of the
+// registry per user for programs not marked as aware of it; the program
+// reads the machine's settings and writes only to the user's temporary
+// directory, so it needs none of that.
+TEST(Executable, IsTerminalServerAware) {
+    Pe pe(ReadProgram());
+    uint16_t dllCharacteristics = Read16(pe.bytes, pe.optional + 70);
+    EXPECT_TRUE(dllCharacteristics & 0x8000) << "TERMINAL_SERVER_AWARE";
+}
+
+// The loader refuses an image that asks for a newer Windows than its own (and
+// Windows 95 draws one that asks for 3.x in the old style): the program asks
+// for 4.0, the version of Windows 95 and NT 4.0, whatever the linker's
+// default (LLD writes 6.0).
+TEST(Executable, AsksForWindows40) {
+    Pe pe(ReadProgram());
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 40), 4) << "MajorOperatingSystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 42), 0) << "MinorOperatingSystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 48), 4) << "MajorSubsystemVersion";
+    EXPECT_EQ(Read16(pe.bytes, pe.optional + 50), 0) << "MinorSubsystemVersion";
+}
+
 // The download is the whole product for a user on a slow line: code,
 // tables, texts and the uncompressed mascot (about 89 KB) within 150 KiB.
 TEST(Executable, FitsItsSizeBudget) {
@@ -50,8 +81,8 @@ TEST(Executable, FitsItsSizeBudget) {
 
 TEST(Executable, ImportsOnlyKnownSystemDlls) {
     Pe pe(ReadProgram());
-    const std::set<std::string> allowed = {"KERNEL32.DLL", "USER32.DLL",  "GDI32.DLL",
-                                           "ADVAPI32.DLL", "SHELL32.DLL", "MSVCRT.DLL"};
+    // No C runtime DLL: the program brings its own few routines.
+    const std::set<std::string> allowed = {"KERNEL32.DLL", "USER32.DLL", "ADVAPI32.DLL"};
     uint32_t importRva = Read32(pe.bytes, pe.optional + 96 + 8);  // data directory 1
     ASSERT_NE(importRva, 0u);
     std::set<std::string> found;
@@ -128,12 +159,6 @@ std::string ImportProblem(const Import& import) {
         return import.dll + " ordinal " + std::to_string(import.ordinal) +
                ": imported by number, which differs between Windows versions";
     }
-    if (import.dll == "MSVCRT.DLL") {
-        for (const char* name : kOldMsvcrtFunctions) {
-            if (import.name == name) return "";
-        }
-        return what + ": not known to be in the msvcrt.dll of Windows 95 updates, 98 and NT 4.0";
-    }
     for (const Function& f : kSystemFunctions) {
         if (import.dll != f.dll || import.name != f.name) continue;
         if (f.first9x == Win9x::k95 && f.firstNt <= WinNt::k4) return "";
@@ -165,7 +190,8 @@ TEST(Imports, RuleNamesNewUnknownAndNumberedImports) {
     const Case cases[] = {
         {{"KERNEL32.DLL", "GetVersion", 0}, ""},
         {{"USER32.DLL", "MessageBoxA", 0}, ""},
-        {{"MSVCRT.DLL", "__getmainargs", 0}, ""},
+        // The C runtime DLL is no system DLL of Windows 95.
+        {{"MSVCRT.DLL", "__getmainargs", 0}, "not in the table"},
         {{"KERNEL32.DLL", "SetDllDirectoryA", 0},
          "KERNEL32.DLL!SetDllDirectoryA: first in Windows 9x: none; NT: Windows XP SP1"},
         {{"KERNEL32.DLL", "SetDefaultDllDirectories", 0}, "Windows 8"},
@@ -173,7 +199,7 @@ TEST(Imports, RuleNamesNewUnknownAndNumberedImports) {
         {{"USER32.DLL", "GetVersion", 0}, "not in the table"},
         {{"KERNEL32.DLL", "GetTickCount64", 0}, "not in the table"},
         {{"KERNEL32.DLL", "getversion", 0}, "not in the table"},
-        {{"MSVCRT.DLL", "_set_invalid_parameter_handler", 0}, "msvcrt.dll of Windows 95"},
+        {{"MSVCRT.DLL", "memcpy", 0}, "not in the table"},
         {{"KERNEL32.DLL", "", 17}, "KERNEL32.DLL ordinal 17"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,10 @@
 // driver with "line N: ..." and a non-zero status. ID is a control's name
 // from res/resource.h (IDOK, IDCANCEL, IDC_...) or its number.
 //
+//   show N                 start setup.exe with show command N (SW_...) in its
+//                          STARTUPINFO, as a shortcut set to "Minimised"
+//                          does; only as the first step
+//   iconic yes|no          whether the dialog is minimised (IsIconic)
 //   text ID "bytes"        control text, with \r \n \" \\ \xHH escapes
 //   visible ID 0|1         the control's WS_VISIBLE bit
 //   checked ID 0|1         BM_GETCHECK
@@ -112,7 +116,7 @@ std::string ControlName(int id) {
     return std::to_string(id);
 }
 
-enum class Arg { Control, Flag, Number, Text, Key, Buttons, Icon, Answer };
+enum class Arg { Control, Flag, YesNo, Number, Text, Key, Buttons, Icon, Answer };
 
 struct Verb {
     const char* name;
@@ -120,6 +124,8 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
+    {"show", {Arg::Number}},
+    {"iconic", {Arg::YesNo}},
     {"text", {Arg::Control, Arg::Text}},
     {"visible", {Arg::Control, Arg::Flag}},
     {"checked", {Arg::Control, Arg::Flag}},
@@ -154,6 +160,8 @@ std::string Misfit(Arg kind, const std::string& word) {
         return ControlId(word) < 0 ? "unknown control " + word : "";
     case Arg::Flag:
         return OneOf(word, {"0", "1"}) ? "" : word + " is not 0 or 1";
+    case Arg::YesNo:
+        return OneOf(word, {"yes", "no"}) ? "" : word + " is not yes or no";
     case Arg::Number:
         return IsNumber(word) ? "" : word + " is not a number";
     case Arg::Key:
@@ -249,6 +257,8 @@ std::vector<Step> ReadScript(FILE* script) {
         std::vector<std::string> words = Words(text);
         if (words.empty() || words[0][0] == '#') continue;
         CheckStep(words);
+        // The show command goes into the start, before any step can run.
+        if (words[0] == "show" && !steps.empty()) Fail("show must come before every other step");
         steps.push_back({lineNumber, words});
     }
     lineNumber = 0;
@@ -705,6 +715,9 @@ void Run(const std::vector<std::string>& w) {
         if (HWND other = WaitForWindow(true, static_cast<DWORD>(std::atoi(w[1].c_str())))) {
             Fail("unexpected message box: " + Shown(WindowText(other)));
         }
+    } else if (verb == "iconic") {
+        if ((IsIconic(dialog) != FALSE) != (w[1] == "yes"))
+            Fail(std::string("the dialog is ") + (IsIconic(dialog) ? "" : "not ") + "minimised");
     } else if (verb == "alive") {
         if (!DialogAlive()) Fail("the dialog is gone");
     } else if (verb == "exit") {
@@ -750,11 +763,17 @@ int main(int argc, char** argv) {
         std::printf("FAIL: cannot read %s\n", argv[2]);
         return 2;
     }
-    const std::vector<Step> steps = ReadScript(script);
+    std::vector<Step> steps = ReadScript(script);
     std::fclose(script);
     program = argv[1];
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    if (!steps.empty() && steps.front().words[0] == "show") {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(std::atoi(steps.front().words[1].c_str()));
+        std::printf("ok   %d show\n", steps.front().line);
+        steps.erase(steps.begin());
+    }
     if (!CreateProcessA(argv[1], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &setup)) {
         std::printf("FAIL: cannot start %s (%lu)\n", argv[1], GetLastError());
