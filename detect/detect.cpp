@@ -47,9 +47,7 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 // reported, even when the data was stored without a terminator.
 void TakeRegistryText(const char* bytes, uint32_t reported, RegistryText* text) {
     size_t limit = reported < kDataBufferSize ? reported : kDataBufferSize;
-    size_t length = 0;
-    while (length < limit && bytes[length] != '\0') ++length;
-    Assign(*text, bytes, length);
+    Assign(*text, bytes, TextLengthWithin(bytes, limit));
 }
 
 // Scans the first values of an open key for one named like `wanted`; its
@@ -147,9 +145,7 @@ bool TakeNumber(VersionCursor* cursor, int32_t* number) {
 bool ParseComponentsVersion(const char* text, size_t length, int32_t* major, int32_t* minor) {
     *major = 0;
     *minor = 0;
-    size_t end = 0;
-    while (end < length && text[end] != '\0') ++end;
-    VersionCursor cursor{text, end, 0};
+    VersionCursor cursor{text, TextLengthWithin(text, length), 0};
     int32_t first = 0;
     int32_t second = 0;
     if (!TakeNumber(&cursor, &first) || !TakeChar(&cursor, '.')) return false;

@@ -101,7 +101,7 @@ bool BuildPage(Platform& platform, const PackageUrl& url, DownloadPage* page) {
     if (length <= 0) return false;
     pageTemplate[length < kTemplateBufferSize ? length : kTemplateBufferSize - 1] = '\0';
     if (CountAddressPlaces(pageTemplate) != kAddressPlaces) return false;
-    return FormatDownloadPage(pageTemplate, url.chars, page) && page->length > 0;
+    return FormatDownloadPage(pageTemplate, url.chars, page);
 }
 
 // Writes the page in one write; true only when every byte reached the file.

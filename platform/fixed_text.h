@@ -14,6 +14,14 @@ inline size_t TextLength(const char* text) {
     return length;
 }
 
+// Characters before the first NUL among the first `limit` bytes, or `limit`
+// when there is none: text a system call may have left unterminated.
+inline size_t TextLengthWithin(const char* bytes, size_t limit) {
+    size_t length = 0;
+    while (length < limit && bytes[length] != '\0') ++length;
+    return length;
+}
+
 // At most Capacity characters, always followed by a NUL.
 template <size_t Capacity>
 struct FixedText {

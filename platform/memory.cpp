@@ -30,7 +30,7 @@ void* SETUP_BYTES_FUNCTION(memmove, SetupMemmove)(void* destination, const void*
                                                   size_t count) {
     unsigned char* to = static_cast<unsigned char*>(destination);
     const unsigned char* from = static_cast<const unsigned char*>(source);
-    if (count == 0 || to <= from || to >= from + count) {
+    if (to <= from || to >= from + count) {
         asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
     } else {
         to += count - 1;

@@ -52,6 +52,13 @@ TEST(FixedText, AssignReplacesOrLeavesEmpty) {
 TEST(FixedText, LengthEndsAtTheFirstNul) {
     EXPECT_EQ(TextLength(""), 0u);
     EXPECT_EQ(TextLength("abc\0def"), 3u);
+    // Within a limit: the NUL if it comes first, else the limit, and no byte
+    // past it is read (the buffer below has no terminator).
+    const char unterminated[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(TextLengthWithin(unterminated, 4), 4u);
+    EXPECT_EQ(TextLengthWithin(unterminated, 2), 2u);
+    EXPECT_EQ(TextLengthWithin("ab\0d", 4), 2u);
+    EXPECT_EQ(TextLengthWithin("ab", 0), 0u);
 }
 
 // Each function against the C library's over every offset and length that
