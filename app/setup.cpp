@@ -14,11 +14,22 @@ void DetectEnvironment(Platform& platform, SetupState& state) {
     ProbePrerequisites(platform, state);
 }
 
+// The registered directory may be on a drive whose media is gone (a floppy,
+// a CD, a card taken out since): testing a file there would stop us with
+// the system's "no disk" box before the dialog exists. With critical errors
+// failing quietly such a file is simply absent. The mode goes back before
+// the dialog, so nothing the shell starts on OK inherits it.
+static void DetectWithoutSystemErrorBoxes(Platform& platform, SetupState& state) {
+    const uint32_t previousMode = platform.SwapErrorMode(kErrorModeQuiet);
+    DetectEnvironment(platform, state);
+    CheckJet(platform, state);
+    platform.SwapErrorMode(previousMode);
+}
+
 bool CreateSetupWindow(Platform& platform, SetupState& state, int showCommand) {
     // Everything is known before the window exists, so the first thing on
     // the screen is the fully initialised dialog.
-    DetectEnvironment(platform, state);
-    CheckJet(platform, state);
+    DetectWithoutSystemErrorBoxes(platform, state);
     DialogRef dialog = platform.CreateSetupDialog();
     if (dialog == nullptr) return false;
     platform.ShowAndPaint(dialog, showCommand);

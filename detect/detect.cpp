@@ -120,13 +120,15 @@ bool TakeChar(VersionCursor* cursor, char wanted) {
 
 // One optionally signed decimal number after optional white space, within
 // the range of a signed 32-bit integer; a longer number is no version.
-bool TakeNumber(VersionCursor* cursor, int32_t* number) {
+// Its digits, after the sign, are `text[*digitsAt]` up to the cursor.
+bool TakeNumber(VersionCursor* cursor, int32_t* number, size_t* digitsAt) {
     SkipSpace(cursor);
     bool negative = false;
     if (!AtEnd(*cursor) && (cursor->text[cursor->at] == '+' || cursor->text[cursor->at] == '-')) {
         negative = cursor->text[cursor->at] == '-';
         ++cursor->at;
     }
+    *digitsAt = cursor->at;
     const int64_t limit = negative ? 2147483648LL : 2147483647LL;
     int64_t value = 0;
     size_t digits = 0;
@@ -140,22 +142,43 @@ bool TakeNumber(VersionCursor* cursor, int32_t* number) {
     return true;
 }
 
+// The components write their minor version as decimal places: "1" and "10"
+// are both .1, "05" is .05, "81" is .81. In hundredths; later places are
+// cut, which never lifts a version over a two-place bound.
+int32_t DecimalPlacesInHundredths(const char* digits, size_t count) {
+    int32_t hundredths = count > 0 ? (digits[0] - '0') * 10 : 0;
+    if (count > 1) hundredths += digits[1] - '0';
+    return hundredths;
+}
+
 }  // namespace
 
-bool ParseComponentsVersion(const char* text, size_t length, int32_t* major, int32_t* minor) {
-    *major = 0;
-    *minor = 0;
+bool ParseComponentsVersion(const char* text, size_t length, ComponentsVersion* version) {
+    *version = ComponentsVersion{};
     VersionCursor cursor{text, TextLengthWithin(text, length), 0};
-    int32_t first = 0;
-    int32_t second = 0;
-    if (!TakeNumber(&cursor, &first) || !TakeChar(&cursor, '.')) return false;
-    if (!TakeNumber(&cursor, &second) || !TakeChar(&cursor, '.')) return false;
+    int32_t major = 0;
+    int32_t minor = 0;
+    size_t majorAt = 0;
+    size_t minorAt = 0;
+    if (!TakeNumber(&cursor, &major, &majorAt) || !TakeChar(&cursor, '.')) return false;
+    if (!TakeNumber(&cursor, &minor, &minorAt)) return false;
+    const size_t minorDigits = cursor.at - minorAt;
+    if (!TakeChar(&cursor, '.')) return false;
     // Whatever follows the second point is not read, but something must.
     SkipSpace(&cursor);
     if (AtEnd(cursor)) return false;
-    *major = first;
-    *minor = second;
+    version->major = major;
+    version->minor = minor;
+    version->minorHundredths = DecimalPlacesInHundredths(text + minorAt, minorDigits);
     return true;
+}
+
+bool ComponentsTooOld(const ComponentsVersion& version) {
+    // 2.1 in all its service packs is too old, 2.5 is the first that is not;
+    // nothing was released between. A negative number is no real release.
+    if (version.major < 0 || version.minor < 0) return true;
+    if (version.major != 2) return version.major < 2;
+    return version.minorHundredths < 20;
 }
 
 void ProbeInstallation(Platform& platform, SetupState& state) {
@@ -201,19 +224,16 @@ void ProbePrerequisites(Platform& platform, SetupState& state) {
     // From Windows 2000 on, the components and the right engine come with
     // the system.
     if (major > 4) return;
-    int32_t reportedMajor = 0;
-    int32_t reportedMinor = 0;
+    ComponentsVersion reported;  // 0.0 unless the components report one
     RegKeyRef key = nullptr;
     if (platform.OpenMachineKey(kDataAccessKey, &key) == kStatusSuccess) {
         RegistryText text;
         if (FindValueText(platform, key, "Version", &text)) {
-            ParseComponentsVersion(text.chars, text.length, &reportedMajor, &reportedMinor);
+            ParseComponentsVersion(text.chars, text.length, &reported);
         }
         platform.CloseKey(key);
     }
-    // Too old means 2.1 or earlier, the version taken as an ordered pair.
-    bool tooOld = reportedMajor < 2 || (reportedMajor == 2 && reportedMinor <= 1);
-    state.needsMdac = tooOld ? 1 : 0;
+    state.needsMdac = ComponentsTooOld(reported) ? 1 : 0;
     if (minor < 10) state.windows95 = 1;
 }
 

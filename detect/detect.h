@@ -14,7 +14,20 @@ void ReadInstalledLanguage(Platform& platform, SetupState& state);
 void ProbePrerequisites(Platform& platform, SetupState& state);
 void CheckJet(Platform& platform, SetupState& state);
 
+// The data-access components' version as their "Version" value gives it.
+struct ComponentsVersion {
+    int32_t major = 0;
+    int32_t minor = 0;  // the number as written, sign included
+    // The minor's digits as the decimal places they are: 2.1, 2.10 and
+    // 2.1.x are all 2.1 (10 hundredths), 2.5 and 2.50 are 2.5.
+    int32_t minorHundredths = 0;
+};
+
 // Reads "major.minor.rest" as the data-access components write their
-// version; false (and 0, 0) for any other text or a number out of range.
+// version; false (and 0.0) for any other text or a number out of range.
 // The text is `length` bytes, or fewer when a NUL comes first.
-bool ParseComponentsVersion(const char* text, size_t length, int32_t* major, int32_t* minor);
+bool ParseComponentsVersion(const char* text, size_t length, ComponentsVersion* version);
+
+// Below 2.2, so every 2.1 release and anything older: the calendar needs
+// newer components than these.
+bool ComponentsTooOld(const ComponentsVersion& version);

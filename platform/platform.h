@@ -26,6 +26,10 @@ constexpr int kAnswerOk = 1;               // IDOK
 constexpr uintptr_t kCloseAsk = 0;
 constexpr uintptr_t kCloseNow = static_cast<uintptr_t>(-1);
 
+// Error mode while detection runs: a drive without media fails the call
+// instead of stopping the program with the system's "no disk" box.
+constexpr uint32_t kErrorModeQuiet = 0x8001;  // SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX
+
 constexpr long kStatusSuccess = 0;
 constexpr long kStatusFileNotFound = 2;
 constexpr long kStatusMoreData = 234;
@@ -50,6 +54,8 @@ public:
                                        char* buffer, uint32_t size, const char* file) = 0;
     // GetVersion: major in bits 0-7, minor in bits 8-15.
     virtual uint32_t WindowsVersion() = 0;
+    // SetErrorMode: sets the process's error mode, returns the one before.
+    virtual uint32_t SwapErrorMode(uint32_t mode) = 0;
 
     // The download hand-off.
     virtual uint32_t TempPath(uint32_t size, char* buffer) = 0;

@@ -11,6 +11,8 @@ static_assert(kStyleQuestion == (MB_OKCANCEL | MB_ICONQUESTION), "question box s
 static_assert(kStyleError == MB_ICONERROR, "error box style");
 static_assert(kAnswerOk == IDOK, "OK answer");
 static_assert(kCloseNow == static_cast<WPARAM>(-1), "quit without asking");
+static_assert(kErrorModeQuiet == (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
+              "quiet error mode");
 static_assert(kStatusSuccess == ERROR_SUCCESS, "success status");
 static_assert(kStatusFileNotFound == ERROR_FILE_NOT_FOUND, "file not found status");
 static_assert(kStatusMoreData == ERROR_MORE_DATA, "more data status");
@@ -89,6 +91,8 @@ public:
     }
 
     uint32_t WindowsVersion() override { return GetVersion(); }
+
+    uint32_t SwapErrorMode(uint32_t mode) override { return SetErrorMode(mode); }
 
     uint32_t TempPath(uint32_t size, char* buffer) override { return GetTempPathA(size, buffer); }
 

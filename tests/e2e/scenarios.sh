@@ -422,6 +422,21 @@ scenario_win95_package() { set_windows_version win95; seed_jet; seed_components 
 scenario_win98_old_components() { set_windows_version win98; seed_jet; seed_components 2.0.1; ok_gives_package /downloads/setup_uk_mdac.exe; }
 scenario_win98_components_1_5_too_old() { set_windows_version win98; seed_jet; seed_components 1.5.1; ok_gives_package /downloads/setup_uk_mdac.exe; }
 scenario_win98_new_components() { set_windows_version win98; seed_jet; seed_components 2.5.1; ok_gives_package /downloads/setup_uk.exe; }
+# The minor version is decimal places, as the components' releases write it:
+# every 2.1 (2.10, a service pack's 2.12, SP2's 2.1.2) is too old, 2.5 and
+# 2.8 SP1 are not. Windows 98 and Me, where the components decide alone.
+components_as_releases_write_them() {  # $1: Windows version
+    set_windows_version "$1"
+    seed_jet
+    local row
+    for row in 2.10.3513.2:setup_uk_mdac.exe 2.12.4202.3:setup_uk_mdac.exe \
+        2.1.2.4202.3:setup_uk_mdac.exe 2.50.4403.12:setup_uk.exe 2.81.1117.6:setup_uk.exe; do
+        seed_components "${row%%:*}"
+        ok_gives_package "/downloads/${row#*:}"
+    done
+}
+scenario_win98_components_as_releases_write_them() { components_as_releases_write_them win98; }
+scenario_winme_components_as_releases_write_them() { components_as_releases_write_them winme; }
 scenario_winme_garbage_version() { set_windows_version winme; seed_jet; seed_components 'x.y'; ok_gives_package /downloads/setup_uk_mdac.exe; }
 scenario_nt40_is_95_class() { set_windows_version nt40; seed_components 3.0.1; ok_gives_package /downloads/setup_uk_95.exe; }
 scenario_win2k_ignores_components() { set_windows_version win2k; seed_jet; seed_components 1.0.0; ok_gives_package /downloads/setup_uk.exe; }

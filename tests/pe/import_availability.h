@@ -81,6 +81,7 @@ constexpr Function kSystemFunctions[] = {
     {"KERNEL32.DLL", "GetVersion", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "GetWindowsDirectoryA", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "LoadLibraryA", Win9x::k95, WinNt::k3},
+    {"KERNEL32.DLL", "SetErrorMode", Win9x::k95, WinNt::k3},
     {"KERNEL32.DLL", "WriteFile", Win9x::k95, WinNt::k3},
     // Newer functions the program uses only through GetProcAddress; listed
     // so that a load-time import of one of them is named with its versions.

@@ -296,50 +296,57 @@ TEST(ParseComponentsVersion, LayoutAndRange) {
     struct Case {
         const char* text;
         bool ok;
-        int32_t major, minor;
+        int32_t major, minor, minorHundredths;
     } cases[] = {
-        {"2.0.1", true, 2, 0},
-        {"2.1.1.11", true, 2, 1},
-        {"2.50.12", true, 2, 50},
-        {"2.8", false, 0, 0},
-        {"2.8.", false, 0, 0},
-        {"2 .8.1", false, 0, 0},
-        {"2. 8.1", true, 2, 8},
-        {" +3.-4. x", true, 3, -4},
-        {"", false, 0, 0},
-        {"..x", false, 0, 0},
-        {"99999999999.1.1", false, 0, 0},
-        {"2147483647.1.x", true, 2147483647, 1},
-        {"-2147483648.0.x", true, -2147483648LL, 0},
-        {"1.2147483648.x", false, 0, 0},
-        {"2.8.\t", false, 0, 0},
-        {"1.5.1", true, 1, 5},
-        {"+.1.x", false, 0, 0},
-        {"2.-.x", false, 0, 0},
-        {"2.5x.1", false, 0, 0},
-        {"\v\f2.\n5.\r1", true, 2, 5},
-        {"-0.+0.0", true, 0, 0},
-        {"00000000000000000002.1.x", true, 2, 1},
-        {"2147483648.1.x", false, 0, 0},
-        {"-2147483649.1.x", false, 0, 0},
+        {"2.0.1", true, 2, 0, 0},
+        {"2.1.1.11", true, 2, 1, 10},
+        {"2.50.12", true, 2, 50, 50},
+        {"2.10.3513.2", true, 2, 10, 10},
+        {"2.05.x", true, 2, 5, 5},
+        {"2.81.1117.6", true, 2, 81, 81},
+        {"2.199.x", true, 2, 199, 19},  // places after the second are cut
+        {"2.8", false, 0, 0, 0},
+        {"2.8.", false, 0, 0, 0},
+        {"2 .8.1", false, 0, 0, 0},
+        {"2. 8.1", true, 2, 8, 80},
+        {" +3.-4. x", true, 3, -4, 40},
+        {"2.+12.x", true, 2, 12, 12},
+        {"", false, 0, 0, 0},
+        {"..x", false, 0, 0, 0},
+        {"99999999999.1.1", false, 0, 0, 0},
+        {"2147483647.1.x", true, 2147483647, 1, 10},
+        {"-2147483648.0.x", true, -2147483648LL, 0, 0},
+        {"1.2147483648.x", false, 0, 0, 0},
+        {"2.8.\t", false, 0, 0, 0},
+        {"1.5.1", true, 1, 5, 50},
+        {"+.1.x", false, 0, 0, 0},
+        {"2.-.x", false, 0, 0, 0},
+        {"2.5x.1", false, 0, 0, 0},
+        {"\v\f2.\n5.\r1", true, 2, 5, 50},
+        {"-0.+0.0", true, 0, 0, 0},
+        {"00000000000000000002.1.x", true, 2, 1, 10},
+        {"2147483648.1.x", false, 0, 0, 0},
+        {"-2147483649.1.x", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        int32_t major = 7, minor = 7;
-        EXPECT_EQ(ParseComponentsVersion(c.text, std::strlen(c.text), &major, &minor), c.ok)
-            << c.text;
-        EXPECT_EQ(major, c.major) << c.text;
-        EXPECT_EQ(minor, c.minor) << c.text;
+        ComponentsVersion version{7, 7, 7};
+        EXPECT_EQ(ParseComponentsVersion(c.text, std::strlen(c.text), &version), c.ok) << c.text;
+        EXPECT_EQ(version.major, c.major) << c.text;
+        EXPECT_EQ(version.minor, c.minor) << c.text;
+        EXPECT_EQ(version.minorHundredths, c.minorHundredths) << c.text;
     }
 }
 
 TEST(ParseComponentsVersion, TextEndsAtItsFirstNul) {
-    int32_t major = 7, minor = 7;
-    EXPECT_FALSE(ParseComponentsVersion("2.5.\0x", 6, &major, &minor));
-    EXPECT_EQ(major, 0);
-    EXPECT_EQ(minor, 0);
-    EXPECT_TRUE(ParseComponentsVersion("2.5.1\0", 6, &major, &minor));
-    EXPECT_EQ(major, 2);
-    EXPECT_EQ(minor, 5);
+    ComponentsVersion version{7, 7, 7};
+    EXPECT_FALSE(ParseComponentsVersion("2.5.\0x", 6, &version));
+    EXPECT_EQ(version.major, 0);
+    EXPECT_EQ(version.minor, 0);
+    EXPECT_EQ(version.minorHundredths, 0);
+    EXPECT_TRUE(ParseComponentsVersion("2.5.1\0", 6, &version));
+    EXPECT_EQ(version.major, 2);
+    EXPECT_EQ(version.minor, 5);
+    EXPECT_EQ(version.minorHundredths, 50);
 }
 
 uint32_t Version(int major, int minor) {
@@ -359,6 +366,18 @@ TEST(ProbePrerequisites, WindowsClassAndComponentsVersion) {
         {Version(4, 0), "2.5.1", 1, 0},
         {Version(4, 10), "2.50.12", 0, 0},
         {Version(4, 10), "1.5.1", 0, 1},  // older than 2.1 as a version
+        // The minor is decimal places, as the components' releases write it.
+        {Version(4, 10), "2.10.3513.2", 0, 1},   // 2.1 with SQL Server 7.0
+        {Version(4, 90), "2.12.4202.3", 0, 1},   // a 2.1 service pack
+        {Version(4, 10), "2.1.2.4202.3", 0, 1},  // 2.1 SP2
+        {Version(4, 90), "2.50.4403.12", 0, 0},  // 2.5
+        {Version(4, 10), "2.81.1117.6", 0, 0},   // 2.8 SP1
+        {Version(4, 0), "2.05.1", 1, 1},
+        {Version(4, 0), "2.19.1", 1, 1},
+        {Version(4, 0), "2.2.1", 1, 0},  // the bound itself is new enough
+        {Version(4, 0), "2.20.1", 1, 0},
+        {Version(4, 90), "3.-4.1", 0, 1},  // no release has a negative number
+        {Version(4, 90), "-3.5.1", 0, 1},
         {Version(4, 90), "3.0.1", 0, 0},
         {Version(4, 90), "2.8", 0, 1},
         {Version(4, 90), "2 .8.1", 0, 1},

@@ -1,6 +1,7 @@
 #include "tests/unit/fake_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -115,8 +116,21 @@ void FakePlatform::CloseKey(RegKeyRef key) {
     calls.push_back("CloseKey");
 }
 
+// A path on a drive without media: the call fails as not ready, and
+// without a quiet error mode the system first puts up its critical-error
+// box (recorded; whatever the user answers there, the call still fails).
+bool FakePlatform::DriveNotReady(const std::string& path) {
+    if (path.size() < 2 ||
+        FindNoCase(drivesWithoutMedia, path.substr(0, 2)) == drivesWithoutMedia.end()) {
+        return false;
+    }
+    if ((errorMode & 1) == 0) calls.push_back("CriticalErrorBox " + path.substr(0, 2));
+    return true;
+}
+
 bool FakePlatform::PathExists(const char* path) {
     calls.push_back(std::string("PathExists ") + path);
+    if (DriveNotReady(path)) return false;
     return FindNoCase(paths, path) != paths.end() ||
            FindNoCase(fileContents, path) != fileContents.end();
 }
@@ -125,7 +139,7 @@ uint32_t FakePlatform::ReadProfileString(const char* section, const char* key, c
                                          char* buffer, uint32_t size, const char* file) {
     calls.push_back(std::string("ReadProfile ") + file + " " + section + " " + key);
     std::string value = fallback;
-    auto foundFile = FindNoCase(profiles, file);
+    auto foundFile = DriveNotReady(file) ? profiles.end() : FindNoCase(profiles, file);
     if (foundFile != profiles.end()) {
         auto foundSection = FindNoCase(foundFile->second, section);
         if (foundSection != foundFile->second.end()) {
@@ -142,6 +156,15 @@ uint32_t FakePlatform::ReadProfileString(const char* section, const char* key, c
 
 uint32_t FakePlatform::WindowsVersion() {
     return version;
+}
+
+uint32_t FakePlatform::SwapErrorMode(uint32_t mode) {
+    char text[32];
+    std::snprintf(text, sizeof text, "SetErrorMode 0x%04X", static_cast<unsigned>(mode));
+    calls.push_back(text);
+    uint32_t previous = errorMode;
+    errorMode = mode;
+    return previous;
 }
 
 uint32_t FakePlatform::TempPath(uint32_t size, char* buffer) {

@@ -56,6 +56,11 @@ public:
     // file -> section -> key -> value, as GetPrivateProfileStringA would find them
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> profiles;
     uint32_t version = 0x0A28000A;  // 10.0 by default
+    uint32_t errorMode = 0;         // the process's error mode (SetErrorMode)
+    // Drives ("A:") whose media was taken out: a call on a path there fails
+    // as not ready, after the system's "no disk" box unless the error mode
+    // lets critical errors fail quietly.
+    std::set<std::string> drivesWithoutMedia;
     std::string tempDir = "C:\\Users\\Test\\Temp\\";
     std::optional<uint32_t> tempPathResult;  // overrides GetTempPathA's return value
     std::string windowsDir = "C:\\windows";
@@ -96,6 +101,7 @@ public:
     uint32_t ReadProfileString(const char* section, const char* key, const char* fallback,
                                char* buffer, uint32_t size, const char* file) override;
     uint32_t WindowsVersion() override;
+    uint32_t SwapErrorMode(uint32_t mode) override;
     uint32_t TempPath(uint32_t size, char* buffer) override;
     uint32_t WindowsDirectory(char* buffer, uint32_t size) override;
     FileRef CreatePageFile(const char* path) override;
@@ -125,6 +131,7 @@ private:
     std::map<uintptr_t, std::string> openFiles_;
     uintptr_t nextFile_ = 1;
     const FakeKey* Key(RegKeyRef key) const;
+    bool DriveNotReady(const std::string& path);
 };
 
 // The page template exactly as the resource script carries it.

@@ -44,6 +44,52 @@ TEST(StartUp, IconThenDetectionThenDialogThenLoop) {
     EXPECT_EQ(platform.calls.back(), "MessageLoop");
 }
 
+// The main program registered on a drive whose media has been taken out.
+// Every probe runs with critical errors failing quietly, so the system's
+// "no disk" box never appears and the missing files count as absent; the
+// mode the process started with is back before the dialog is created.
+TEST(StartUp, ProbesRunWithoutSystemErrorBoxesAndTheModeIsRestored) {
+    FakePlatform platform;
+    platform.version = 0x0A04;    // Windows 98: the components' key is read too
+    platform.errorMode = 0x0002;  // SEM_NOGPFAULTERRORBOX, from whoever started us
+    platform.drivesWithoutMedia = {"A:"};
+    platform.keys["SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VYNKelmo.exe"]
+        .values.push_back({"Path", std::string("a:\\VYN", 7)});
+    SetupState state;
+    EXPECT_EQ(RunSetup(platform, state, 10), 0);
+
+    const std::vector<std::string>& calls = platform.calls;
+    auto first = [&](const std::string& prefix) {
+        return std::find_if(calls.begin(), calls.end(),
+                            [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }) -
+               calls.begin();
+    };
+    auto last = [&](const std::string& prefix) {
+        return calls.rend() -
+               std::find_if(calls.rbegin(), calls.rend(),
+                            [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }) -
+               1;
+    };
+    const long quiet = first("SetErrorMode 0x8001");
+    const long restored = first("SetErrorMode 0x0002");
+    ASSERT_LT(restored, static_cast<long>(calls.size())) << "the mode was never put back";
+    EXPECT_LT(quiet, first("OpenKey"));
+    EXPECT_LT(quiet, first("PathExists"));
+    EXPECT_GT(restored, last("OpenKey"));
+    EXPECT_GT(restored, last("PathExists"));
+    EXPECT_LT(restored, first("CreateDialog"));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("SetErrorMode", 0) == 0; }),
+              2);
+    EXPECT_EQ(platform.errorMode, 0x0002u);
+    EXPECT_EQ(first("CriticalErrorBox"), static_cast<long>(calls.size()));
+
+    // The file on the empty drive counts as absent: no installation.
+    EXPECT_NE(first("PathExists a:\\VYN\\VYNKelmo.exe"), static_cast<long>(calls.size()));
+    EXPECT_EQ(state.existingInstall, 0);
+    EXPECT_EQ(Text(state.installDir), "a:\\VYN");
+}
+
 TEST(CloseProtocol, CancelPostsAnAskingRequestAndAsksNothingYet) {
     FakePlatform platform;
     SetupState state;
