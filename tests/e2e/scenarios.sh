@@ -433,6 +433,7 @@ components_as_releases_write_them() {  # $1: Windows version
         2.1.2.4202.3:setup_uk_mdac.exe 2.50.4403.12:setup_uk.exe 2.81.1117.6:setup_uk.exe; do
         seed_components "${row%%:*}"
         ok_gives_package "/downloads/${row#*:}"
+        echo "Version ${row%%:*} on $1: ${row#*:}"
     done
 }
 scenario_win98_components_as_releases_write_them() { components_as_releases_write_them win98; }
