@@ -16,7 +16,9 @@ cmake --build --preset win32
 # The same program built with Clang and LLD, tested beside the release build.
 cmake --preset win32-clang "${server[@]}"
 cmake --build --preset win32-clang
-cmake --preset check "${server[@]}"
+# Every layer runs here: a cross build that is missing is an error, not a
+# silent omission of its tests.
+cmake --preset check -DSETUP_REQUIRE_CROSS_BUILDS=ON "${server[@]}"
 cmake --build --preset check
 
 if [ -n "${DISPLAY:-}" ]; then

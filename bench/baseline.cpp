@@ -1,6 +1,9 @@
 // The least a dialog program can do before its dialog is on the screen:
 // create it, show it, paint it and pump messages. Measured beside setup.exe
-// to tell what detection and artwork add to the start-up.
+// to tell what detection and artwork add to the start-up. Built as setup.exe
+// is (bench/CMakeLists.txt): no runtime, its own entry point, the same
+// compiler and linker options, so that it is a floor setup.exe cannot go
+// below by leaving out work the baseline still does.
 #include <windows.h>
 
 // Built twice: with its own bare template, and with setup.exe's resource
@@ -10,7 +13,7 @@
 #include "res/resource.h"
 #define IDD_BASELINE IDD_SETUP
 #else
-#include "baseline_resource.h"
+#include "bench/baseline_resource.h"
 #endif
 
 static INT_PTR CALLBACK BaselineDialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
@@ -19,10 +22,10 @@ static INT_PTR CALLBACK BaselineDialogProc(HWND, UINT message, WPARAM wParam, LP
     return FALSE;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+static void RunDialog(HINSTANCE instance, int showCommand) {
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_BASELINE), nullptr,
                                      BaselineDialogProc, 0);
-    if (dialog == nullptr) return 0;
+    if (dialog == nullptr) return;
     ShowWindow(dialog, showCommand);
     UpdateWindow(dialog);
     MSG message;
@@ -30,5 +33,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return 0;
+}
+
+// What setup.exe's entry point does before and after its own work: the show
+// command from the start-up information, the instance, and ExitProcess.
+extern "C" void WINAPI BaselineEntry() {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int showCommand =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+    RunDialog(GetModuleHandleA(nullptr), showCommand);
+    ExitProcess(0);
 }

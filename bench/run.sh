@@ -28,12 +28,7 @@ BIN=$OUT/bin
 
 [[ "$RUNS" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a positive number, not $RUNS"; exit 2; }
 
-if [ ! -f "$SETUP_EXE" ]; then
-    [ $# -ge 1 ] && { echo "no such program: $SETUP_EXE"; exit 2; }
-    echo "building setup.exe into build/win32"
-    (cd "$ROOT" && cmake --preset win32 >/dev/null && cmake --build --preset win32 --target setup >/dev/null)
-fi
-SETUP_EXE=$(readlink -f "$SETUP_EXE")
+[ -f "$SETUP_EXE" ] || [ -z "${1:-}" ] || { echo "no such program: $SETUP_EXE"; exit 2; }
 if [ -n "$OTHER_EXE" ]; then
     [ -f "$OTHER_EXE" ] || { echo "no such program: $OTHER_EXE"; exit 2; }
     OTHER_EXE=$(readlink -f "$OTHER_EXE")
@@ -50,26 +45,27 @@ if ! command -v makensis >/dev/null; then
     fi
 fi
 
-# --- the helpers, built as setup.exe is ---
+# --- the programs ---
 
+# The baselines are built in the cross build as setup.exe is (no runtime,
+# their own entry point, code for the 386, the same options:
+# bench/CMakeLists.txt), and setup.exe too when it is missing there.
+WIN32_BUILD=$ROOT/build/win32
+targets=(bench_baseline bench_dialog)
+[ -f "$SETUP_EXE" ] || targets+=(setup)
+echo "building ${targets[*]} in build/win32"
+built=$( (cd "$ROOT" && { [ -f "$WIN32_BUILD/CMakeCache.txt" ] || cmake --preset win32; } &&
+    cmake --build --preset win32 --target "${targets[@]}") 2>&1) || { echo "$built"; exit 1; }
+mkdir -p "$BIN"
+cp "$WIN32_BUILD/bench_baseline.exe" "$BIN/baseline.exe"
+cp "$WIN32_BUILD/bench_dialog.exe" "$BIN/dialog.exe"
+ARTWORK=$WIN32_BUILD/artwork
+SETUP_EXE=$(readlink -f "$SETUP_EXE")
+
+# The timer and the explorer stand-in are helpers, not measured: they keep
+# the C runtime.
 CXX=i686-w64-mingw32-g++
 WARNINGS=(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
-SETUP_CXXFLAGS=(-std=c++17 -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections
-                -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
-SETUP_LDFLAGS=(-static -static-libgcc -static-libstdc++ -s "-Wl,--gc-sections" "-Wl,--dynamicbase"
-               "-Wl,--nxcompat" "-Wl,--no-insert-timestamp")
-
-mkdir -p "$BIN"
-i686-w64-mingw32-windres -I"$ROOT/bench" -O coff "$ROOT/bench/baseline.rc" "$BIN/baseline.res.o"
-$CXX "${WARNINGS[@]}" "${SETUP_CXXFLAGS[@]}" -mwindows -o "$BIN/baseline.exe" \
-    "$ROOT/bench/baseline.cpp" "$BIN/baseline.res.o" "${SETUP_LDFLAGS[@]}"
-# The same program on setup.exe's own resource script, artwork drawn anew.
-c++ -std=c++17 -O2 -o "$BIN/artgen" "$ROOT/tools/artgen.cpp"
-mkdir -p "$BIN/artwork" && "$BIN/artgen" "$BIN/artwork" >/dev/null
-i686-w64-mingw32-windres -I"$BIN/artwork" -I"$ROOT/res" -O coff "$ROOT/res/setup.rc" \
-    "$BIN/dialog.res.o"
-$CXX "${WARNINGS[@]}" "${SETUP_CXXFLAGS[@]}" -DWITH_SETUP_DIALOG -I"$ROOT" -mwindows \
-    -o "$BIN/dialog.exe" "$ROOT/bench/baseline.cpp" "$BIN/dialog.res.o" "${SETUP_LDFLAGS[@]}"
 $CXX "${WARNINGS[@]}" -std=c++17 -O2 -o "$BIN/timer.exe" "$ROOT/bench/timer.cpp" \
     -static -static-libgcc -static-libstdc++ -s
 $CXX "${WARNINGS[@]}" -std=c++17 -O2 -mwindows -o "$BIN/explorer_stub.exe" \
@@ -159,7 +155,7 @@ fi
 # The peer sends the user to the same server: the one setup.exe's page names.
 url=$(sed -n 's/.*URL=\([^"]*\)".*/\1/p' "$OUT/page.html")
 base_url=${url%/downloads/*}
-makensis -V2 -INPUTCHARSET UTF8 "-DBASE_URL=$base_url" "-DARTWORK=$BIN/artwork" \
+makensis -V2 -INPUTCHARSET UTF8 "-DBASE_URL=$base_url" "-DARTWORK=$ARTWORK" \
     "-DOUTFILE=$BIN/peer.exe" "$ROOT/bench/peer.nsi" >/dev/null
 cp "$BIN/peer.exe" "$C/"
 rm -f "$PAGE"
@@ -250,6 +246,7 @@ echo "setup.exe:       $SETUP_EXE"
 [ -z "$OTHER_EXE" ] || echo "other setup.exe: $OTHER_EXE"
 echo "bare dialog:     bench/baseline.cpp on bench/baseline.rc (same size and font, two buttons)"
 echo "same dialog:     bench/baseline.cpp on res/setup.rc (setup.exe's dialog and artwork, no detection)"
+echo "                 both built as setup.exe is: no runtime, own entry point, -march=i386, same options"
 echo "NSIS peer:       bench/peer.nsi, $(makensis -VERSION), default (zlib) compression"
 echo "date: $(date -u '+%Y-%m-%d %H:%M:%S UTC')   nproc: $(nproc)   wine: $(wine --version)"
 echo "runs: $RUNS of each, alternated, after one warm-up each;"
@@ -267,26 +264,32 @@ echo
 echo "start-up is until the window is visible and answers; for the NSIS peer,"
 echo "until its page is visible too. Exit: OK (setup.exe), Next (NSIS), WM_CLOSE (baselines)."
 
+# The first ratio is against the floor: the same dialog, built as setup.exe
+# is, without detection. What setup.exe takes beyond it is its own work.
+echo
+echo "floor: setup.exe starts in $(paired setup dialog startup_ms) of the time of the same dialog" \
+    "(round by round; $(ratio "$(median setup startup_ms)" "$(median dialog startup_ms)") of the medians)"
+
 versus() { printf '%-36s %12s %12s %12s\n' "$@"; }
+versus_programs() {  # $1: row, $2: setup.exe's figure, $3: function giving a program's figure
+    versus "$1" "$(ratio "$2" "$($3 dialog)")" "$(ratio "$2" "$($3 baseline)")" \
+        "$(ratio "$2" "$($3 peer)")"
+}
+median_startup() { median "$1" startup_ms; }
+least_startup() { least "$1" startup_ms; }
+median_ws() { median "$1" peak_ws; }
+file_size() { stat -c %s "$BIN/$1.exe"; }
 for name in setup other; do
     [ "$name" = setup ] || [ -n "$OTHER_EXE" ] || continue
     echo
-    versus "ratios, $(label "$name") to" "bare dialog" "same dialog" "NSIS peer"
-    up=$(median "$name" startup_ms)
-    versus "start-up (medians)" "$(ratio "$up" "$(median baseline startup_ms)")" \
-        "$(ratio "$up" "$(median dialog startup_ms)")" "$(ratio "$up" "$(median peer startup_ms)")"
-    versus "start-up (round by round)" "$(paired "$name" baseline startup_ms)" \
-        "$(paired "$name" dialog startup_ms)" "$(paired "$name" peer startup_ms)"
-    best=$(least "$name" startup_ms)
-    versus "start-up (best runs)" "$(ratio "$best" "$(least baseline startup_ms)")" \
-        "$(ratio "$best" "$(least dialog startup_ms)")" "$(ratio "$best" "$(least peer startup_ms)")"
-    ws=$(median "$name" peak_ws)
-    versus "peak working set" "$(ratio "$ws" "$(median baseline peak_ws)")" \
-        "$(ratio "$ws" "$(median dialog peak_ws)")" "$(ratio "$ws" "$(median peer peak_ws)")"
+    versus "ratios, $(label "$name") to" "same dialog" "bare dialog" "NSIS peer"
+    versus_programs "start-up (medians)" "$(median_startup "$name")" median_startup
+    versus "start-up (round by round)" "$(paired "$name" dialog startup_ms)" \
+        "$(paired "$name" baseline startup_ms)" "$(paired "$name" peer startup_ms)"
+    versus_programs "start-up (best runs)" "$(least_startup "$name")" least_startup
+    versus_programs "peak working set" "$(median_ws "$name")" median_ws
     versus "OK to exit" "" "" "$(ratio "$(median "$name" exit_ms)" "$(median peer exit_ms)")"
-    size=$(stat -c %s "$BIN/$name.exe")
-    versus "file size" "$(ratio "$size" "$(stat -c %s "$BIN/baseline.exe")")" \
-        "$(ratio "$size" "$(stat -c %s "$BIN/dialog.exe")")" "$(ratio "$size" "$(stat -c %s "$BIN/peer.exe")")"
+    versus_programs "file size" "$(file_size "$name")" file_size
 done
 
 if [ -n "$OTHER_EXE" ]; then

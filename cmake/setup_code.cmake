@@ -33,3 +33,19 @@ function(setup_compile_options target)
         target_link_options(${target} PUBLIC ${SETUP_SANITIZE})
     endif()
 endfunction()
+
+# A program built as setup.exe is: the program's compile options, no C or C++
+# runtime (it starts at ENTRY, an extern "C" void WINAPI function without
+# arguments, and imports nothing but system DLLs), marked
+# Terminal-Server-aware, so a Remote Desktop host gives it the real Windows
+# directory (where explorer.exe is), not a per-user copy; older loaders
+# ignore the bit. The image asks for Windows 4.0, the version of Windows 95
+# and NT 4.0: a loader refuses an image that asks for a newer one, and LLD
+# would write 6.0 (Vista) by default.
+function(setup_program target entry)
+    setup_compile_options(${target})
+    target_link_options(${target} PRIVATE -nostdlib -Wl,-e,_${entry}@0 -s -Wl,--gc-sections
+                        -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware -Wl,--no-insert-timestamp
+                        -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0
+                        -Wl,--major-os-version,4 -Wl,--minor-os-version,0)
+endfunction()
