@@ -22,10 +22,25 @@ static INT_PTR CALLBACK BaselineDialogProc(HWND, UINT message, WPARAM wParam, LP
     return FALSE;
 }
 
+#ifdef WITH_SETUP_DIALOG
+// The dialog in the state setup.exe shows it in the benchmark's prefix, an
+// installation found: the choice of language hidden, the stand-alone box
+// shown. So the floor draws no control that setup.exe leaves out.
+static void PresentAsForAnInstallation(HWND dialog) {
+    static const int kLanguageControls[] = {IDC_FLAG_UK, IDC_FLAG_DK, IDC_DANISH, IDC_ENGLISH,
+                                            IDC_LANGUAGE_PROMPT};
+    for (int id : kLanguageControls) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+    ShowWindow(GetDlgItem(dialog, IDC_STANDALONE), SW_SHOW);
+}
+#else
+static void PresentAsForAnInstallation(HWND) {}
+#endif
+
 static void RunDialog(HINSTANCE instance, int showCommand) {
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_BASELINE), nullptr,
                                      BaselineDialogProc, 0);
     if (dialog == nullptr) return;
+    PresentAsForAnInstallation(dialog);
     ShowWindow(dialog, showCommand);
     UpdateWindow(dialog);
     MSG message;
