@@ -60,12 +60,7 @@ static int SetupMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 // what a runtime's start-up code would hand to WinMain; the program takes no
 // command line.
 extern "C" void WINAPI SetupEntry() {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int showCommand =
-        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
     char noArguments[] = "";
-    ExitProcess(
-        static_cast<UINT>(SetupMain(GetModuleHandleA(nullptr), nullptr, noArguments, showCommand)));
+    ExitProcess(static_cast<UINT>(
+        SetupMain(GetModuleHandleA(nullptr), nullptr, noArguments, StartupShowCommand())));
 }

@@ -6,6 +6,8 @@
 // below by leaving out work the baseline still does.
 #include <windows.h>
 
+#include "platform/platform_win32.h"
+
 // Built twice: with its own bare template, and with setup.exe's resource
 // script (the same dialog, mascot and flags) to tell the cost of the
 // artwork from that of detection.
@@ -53,11 +55,6 @@ static void RunDialog(HINSTANCE instance, int showCommand) {
 // What setup.exe's entry point does before and after its own work: the show
 // command from the start-up information, the instance, and ExitProcess.
 extern "C" void WINAPI BaselineEntry() {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int showCommand =
-        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
-    RunDialog(GetModuleHandleA(nullptr), showCommand);
+    RunDialog(GetModuleHandleA(nullptr), StartupShowCommand());
     ExitProcess(0);
 }

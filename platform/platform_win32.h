@@ -22,6 +22,15 @@ Function SystemFunction(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
+// The show command the starting process asked for, as a runtime's start-up
+// code would hand it to WinMain.
+inline int StartupShowCommand() {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+}
+
 inline HWND ToWindow(DialogRef dialog) {
     return reinterpret_cast<HWND>(dialog);
 }
