@@ -1,32 +1,53 @@
 #!/bin/bash
-# Start-up, exit and memory figures of setup.exe under Wine, beside a bare
-# dialog program of the same size and font, beside that program on
-# setup.exe's own dialog and artwork, and beside the same assistant written
-# with NSIS (bench/peer.nsi); and the size of each, section by section.
-# Figures only: nothing here passes or fails on a time.
+# Start-up, exit and memory figures of setup.exe under Wine, beside the same
+# dialog without detection, a bare dialog of the same size and font, and
+# the same assistant written with NSIS (bench/peer.nsi); and the size of
+# each, section by section. Figures only: nothing here passes or fails on a
+# time.
 #
-#   bench/run.sh [SETUP_EXE] [RUNS] [OTHER_SETUP_EXE]
+#   bench/run.sh [SETUP_EXE] [ROUNDS] [OTHER_SETUP_EXE]
 #
 # SETUP_EXE defaults to build/win32/setup.exe (cross-built there if missing);
-# RUNS, the number of measured runs of each program, defaults to 15;
+# ROUNDS, the number of measured runs of each program, defaults to 60;
 # OTHER_SETUP_EXE, another build of setup.exe (an earlier one, say), is
-# measured in the same alternation and compared with the same programs.
+# measured in the same rounds and compared with the same programs. Each
+# round runs every program once, in an order of its own; BENCH_SEED in the
+# environment repeats a run's orders and intervals (the script prints the
+# seed it used).
+#
+# Writes build/bench/runs.csv (one row a measured run), build/bench/ratios.csv
+# (every ratio printed, with its 95 % interval) and build/bench/startup.png.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
-# Wine needs a display; without one, run on a virtual one.
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+# Wine, the cross build and the virtual display, as for ./run.sh.
+"$ROOT/scripts/packages.sh" run
+
+# Everything below runs on one processor (BENCH_CPU, by default the last;
+# a list such as 0-1 for several), on a virtual display of its own whose
+# server runs there too. On a virtual machine a process woken on another
+# processor waits until the host runs that processor again, and a program
+# starting under Wine wakes Wine's server thousands of times and the
+# display server hundreds: spread over two processors, that waiting, not
+# the program, made up most of each run and of its spread. The measuring
+# script itself (bench/bench.py) waits on the other processors.
+if [ -z "${BENCH_PINNED:-}" ]; then
+    cpus=${BENCH_CPU:-$(($(nproc --all) - 1))}
+    [[ "$cpus" =~ ^[0-9][0-9,-]*$ ]] || { echo "BENCH_CPU must list processors, not $cpus"; exit 2; }
+    exec env BENCH_PINNED="$cpus" taskset -c "$cpus" \
+        xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 SETUP_EXE=${1:-$ROOT/build/win32/setup.exe}
-RUNS=${2:-15}
+ROUNDS=${2:-60}
 OTHER_EXE=${3:-}
+SEED=${BENCH_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 OUT=$ROOT/build/bench
 BIN=$OUT/bin
 
-[[ "$RUNS" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a positive number, not $RUNS"; exit 2; }
+[[ "$ROUNDS" =~ ^[1-9][0-9]*$ ]] || { echo "ROUNDS must be a positive number, not $ROUNDS"; exit 2; }
+[[ "$SEED" =~ ^[0-9]+$ ]] || { echo "BENCH_SEED must be a number, not $SEED"; exit 2; }
 
 [ -f "$SETUP_EXE" ] || [ -z "${1:-}" ] || { echo "no such program: $SETUP_EXE"; exit 2; }
 if [ -n "$OTHER_EXE" ]; then
@@ -34,13 +55,24 @@ if [ -n "$OTHER_EXE" ]; then
     OTHER_EXE=$(readlink -f "$OTHER_EXE")
 fi
 
-# The NSIS peer is built with Debian's makensis.
-if ! command -v makensis >/dev/null; then
+# What the benchmark needs beyond the build: Debian's makensis for the NSIS
+# peer, and for the statistics and the plot Debian's SciPy and Matplotlib,
+# which are Debian's Python's (/usr/bin/python3), whatever python3 is first
+# on the PATH.
+PYTHON=/usr/bin/python3
+missing=()
+command -v makensis >/dev/null || missing+=(nsis)
+[ -x "$PYTHON" ] || missing+=(python3)
+for module in numpy scipy matplotlib; do
+    [ -x "$PYTHON" ] && "$PYTHON" -c "import $module" 2>/dev/null || missing+=("python3-$module")
+done
+if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
-        echo "installing makensis (Debian package nsis)"
-        apt-get install -y nsis >/dev/null
+        echo "installing ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
     else
-        echo "makensis is missing: run  sudo apt-get install nsis  first"
+        echo "missing packages: run  sudo apt-get install ${missing[*]}  first"
         exit 2
     fi
 fi
@@ -79,6 +111,9 @@ export E2E_WORK=$OUT/work
 export SETUP_WIN32_DIR=$BIN
 # shellcheck source=../tests/e2e/lib.sh
 source "$ROOT/tests/e2e/lib.sh"
+# Wine's bus drivers for game controllers and USB devices poll for devices
+# every millisecond in a service process; nothing measured here uses them.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebus.sys,wineusb.sys=d"
 
 echo "making the Wine prefix in $E2E_WORK"
 # With Windows' fonts (make_base_prefix copies them), so that both dialogs
@@ -115,41 +150,25 @@ cp "$BIN/baseline.exe" "$BIN/dialog.exe" "$BIN/timer.exe" "$C/"
 
 # --- the runs ---
 
-SAMPLES=$OUT/samples
-mkdir -p "$SAMPLES"
-rm -f "$SAMPLES"/*.txt
-PROGRAMS=(setup baseline dialog peer)
-[ -z "$OTHER_EXE" ] || PROGRAMS=(setup other baseline dialog peer)
-for name in "${PROGRAMS[@]}"; do : >"$SAMPLES/$name.txt"; done
-
-measure() {  # $1: program, $2: ok|close, $3: file the figures go to ("" for none)
+# One run of a program with the timer on its own, for the checks before the
+# measured runs (bench/bench.py waits for what they started to end before
+# its first run).
+check_run() {  # $1: program, $2: how the timer drives it
     local line
     line=$(wine 'C:\timer.exe' "$1" "$2" | tr -d '\r') || true  # judged below
     case "$line" in
     startup_ms=*) ;;
-    *) echo "measuring $1 failed: $line"; exit 1 ;;
-    esac
-    [ -z "$3" ] || echo "$line" >>"$3"
-    # Let what the run left behind (Wine's teardown of the process, the
-    # explorer stand-in started by OK) finish before the next one starts.
-    sleep 0.3
-}
-
-mode() {  # how the timer drives program $1
-    case "$1" in
-    setup | other) echo ok ;;
-    peer) echo next ;;
-    *) echo close ;;
+    *) echo "running $1 failed: $line"; exit 1 ;;
     esac
 }
 
 PAGE=$(temp_dir)/zuzerizidirod.html
-echo "warming up"
-measure 'C:\setup.exe' ok ""
+echo "checking that the programs do the same work"
+check_run 'C:\setup.exe' ok
 [ -f "$PAGE" ] || { echo "setup.exe wrote no download page"; exit 1; }
 cp "$PAGE" "$OUT/page.html"
 if [ -n "$OTHER_EXE" ]; then
-    measure 'C:\other.exe' ok ""
+    check_run 'C:\other.exe' ok
     cmp -s "$PAGE" "$OUT/page.html" || { echo "the two builds of setup.exe wrote different pages"; exit 1; }
 fi
 # The peer sends the user to the same server: the one setup.exe's page names.
@@ -159,49 +178,27 @@ makensis -V2 -INPUTCHARSET UTF8 "-DBASE_URL=$base_url" "-DARTWORK=$ARTWORK" \
     "-DOUTFILE=$BIN/peer.exe" "$ROOT/bench/peer.nsi" >/dev/null
 cp "$BIN/peer.exe" "$C/"
 rm -f "$PAGE"
-measure 'C:\peer.exe' next ""
+check_run 'C:\peer.exe' next
 # Doing the same work: the same package, the same page, byte for byte.
 cmp -s "$PAGE" "$OUT/page.html" || { echo "the NSIS peer wrote a different page than setup.exe"; exit 1; }
-measure 'C:\baseline.exe' close ""
-measure 'C:\dialog.exe' close ""
-echo "measuring $RUNS runs of each, alternated"
-for ((run = 1; run <= RUNS; run++)); do
-    for name in "${PROGRAMS[@]}"; do
-        measure "C:\\$name.exe" "$(mode "$name")" "$SAMPLES/$name.txt"
-    done
-done
-sleep 1  # the last explorer stand-in may still be writing its record
-# Every OK must have gone the whole way to the browser hand-off.
+
+# The measured runs: bench/bench.py drives one timer through all of them,
+# in a new order each round, and waits before each run until the previous
+# one and all it started have ended.
+PROGRAMS=('setup=C:\setup.exe:ok')
+[ -z "$OTHER_EXE" ] || PROGRAMS+=('other=C:\other.exe:ok')
+PROGRAMS+=('same-dialog=C:\dialog.exe:close' 'bare-dialog=C:\baseline.exe:close' 'nsis=C:\peer.exe:next')
+echo "measuring $ROUNDS rounds of ${#PROGRAMS[@]} programs"
+"$PYTHON" "$ROOT/bench/bench.py" measure --runs "$OUT/runs.csv" --rounds "$ROUNDS" --seed "$SEED" \
+    "${PROGRAMS[@]}"
+# Every OK must have gone the whole way to the browser hand-off: the check
+# above, the unmeasured first run and the measured runs of each.
 launches=0
 [ ! -f "$C/explorer_calls.txt" ] || launches=$(grep -c . "$C/explorer_calls.txt" || true)
 ok_programs=2
 [ -z "$OTHER_EXE" ] || ok_programs=3
 
 # --- the tables ---
-
-values() { grep -o "$2=[0-9.]*" "$SAMPLES/$1.txt" | cut -d= -f2 | sort -g; }
-median() {
-    values "$1" "$2" | awk '{ v[NR] = $1 }
-        END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'
-}
-least() { values "$1" "$2" | head -1 | awk '{ printf "%.1f", $1 }'; }
-# The middle half of the runs: the first to the third quartile.
-quartiles() {
-    values "$1" "$2" | awk '{ v[NR] = $1 }
-        END { printf "%.0f-%.0f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
-}
-most() { values "$1" "$2" | tail -1 | awk '{ printf "%.0f", $1 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-# Runs of the same round share the machine's load of the moment: the median
-# of the round-by-round ratios is steadier than the ratio of the medians.
-paired() {  # $1, $2: programs, $3: figure
-    paste -d' ' <(grep -o "$3=[0-9.]*" "$SAMPLES/$1.txt" | cut -d= -f2) \
-        <(grep -o "$3=[0-9.]*" "$SAMPLES/$2.txt" | cut -d= -f2) |
-        awk '$2 > 0 { print $1 / $2 }' | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR == 0) { print "n/a"; exit }
-              m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f", m }'
-}
-kib() { awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }'; }
 
 # Section sizes as the linker laid them out: code, data of every kind,
 # resources, what the file holds besides (headers, alignment), and what is
@@ -235,79 +232,49 @@ label() {
     case "$1" in
     setup) echo "setup.exe" ;;
     other) echo "other setup.exe" ;;
-    baseline) echo "bare dialog" ;;
-    dialog) echo "same dialog" ;;
-    peer) echo "NSIS peer" ;;
+    same-dialog) echo "same dialog" ;;
+    bare-dialog) echo "bare dialog" ;;
+    nsis) echo "NSIS peer" ;;
+    esac
+}
+file_of() {
+    case "$1" in
+    same-dialog) echo "$BIN/dialog.exe" ;;
+    bare-dialog) echo "$BIN/baseline.exe" ;;
+    nsis) echo "$BIN/peer.exe" ;;
+    *) echo "$BIN/$1.exe" ;;
     esac
 }
 
 echo
 echo "setup.exe:       $SETUP_EXE"
 [ -z "$OTHER_EXE" ] || echo "other setup.exe: $OTHER_EXE"
-echo "bare dialog:     bench/baseline.cpp on bench/baseline.rc (same size and font, two buttons)"
 echo "same dialog:     bench/baseline.cpp on res/setup.rc (setup.exe's dialog and artwork, no detection)"
+echo "bare dialog:     bench/baseline.cpp on bench/baseline.rc (same size and font, two buttons)"
 echo "                 both built as setup.exe is: no runtime, own entry point, -march=i386, same options"
 echo "NSIS peer:       bench/peer.nsi, $(makensis -VERSION), default (zlib) compression"
-echo "date: $(date -u '+%Y-%m-%d %H:%M:%S UTC')   nproc: $(nproc)   wine: $(wine --version)"
-echo "runs: $RUNS of each, alternated, after one warm-up each;"
-echo "medians (first-third quartile) of single runs, and the best and worst run"
+echo "date: $(date -u '+%Y-%m-%d %H:%M:%S UTC')   processors: $(nproc --all), Wine on $BENCH_PINNED" \
+    "  wine: $(wine --version)"
 echo
-
-row() { printf '%-16s %22s %14s %20s %14s\n' "$@"; }
-row "program" "start-up, ms" "best-worst" "OK/close to exit" "peak WS, KiB"
-for name in "${PROGRAMS[@]}"; do
-    row "$(label "$name")" "$(median "$name" startup_ms) ($(quartiles "$name" startup_ms))" \
-        "$(least "$name" startup_ms)-$(most "$name" startup_ms)" \
-        "$(median "$name" exit_ms) ($(quartiles "$name" exit_ms))" "$(kib "$(median "$name" peak_ws)")"
-done
+"$PYTHON" "$ROOT/bench/bench.py" report --runs "$OUT/runs.csv" --ratios "$OUT/ratios.csv" \
+    --plot "$OUT/startup.png" --seed "$SEED"
 echo
-echo "start-up is until the window is visible and answers; for the NSIS peer,"
-echo "until its page is visible too. Exit: OK (setup.exe), Next (NSIS), WM_CLOSE (baselines)."
-
-# The first ratio is against the floor: the same dialog, built as setup.exe
-# is, without detection. What setup.exe takes beyond it is its own work.
-echo
-echo "floor: setup.exe starts in $(paired setup dialog startup_ms) of the time of the same dialog" \
-    "(round by round; $(ratio "$(median setup startup_ms)" "$(median dialog startup_ms)") of the medians)"
-
-versus() { printf '%-36s %12s %12s %12s\n' "$@"; }
-versus_programs() {  # $1: row, $2: setup.exe's figure, $3: function giving a program's figure
-    versus "$1" "$(ratio "$2" "$($3 dialog)")" "$(ratio "$2" "$($3 baseline)")" \
-        "$(ratio "$2" "$($3 peer)")"
-}
-median_startup() { median "$1" startup_ms; }
-least_startup() { least "$1" startup_ms; }
-median_ws() { median "$1" peak_ws; }
-file_size() { stat -c %s "$BIN/$1.exe"; }
-for name in setup other; do
-    [ "$name" = setup ] || [ -n "$OTHER_EXE" ] || continue
-    echo
-    versus "ratios, $(label "$name") to" "same dialog" "bare dialog" "NSIS peer"
-    versus_programs "start-up (medians)" "$(median_startup "$name")" median_startup
-    versus "start-up (round by round)" "$(paired "$name" dialog startup_ms)" \
-        "$(paired "$name" baseline startup_ms)" "$(paired "$name" peer startup_ms)"
-    versus_programs "start-up (best runs)" "$(least_startup "$name")" least_startup
-    versus_programs "peak working set" "$(median_ws "$name")" median_ws
-    versus "OK to exit" "" "" "$(ratio "$(median "$name" exit_ms)" "$(median peer exit_ms)")"
-    versus_programs "file size" "$(file_size "$name")" file_size
-done
-
-if [ -n "$OTHER_EXE" ]; then
-    echo
-    echo "setup.exe to other setup.exe: start-up $(ratio "$(median setup startup_ms)" \
-        "$(median other startup_ms)") (medians), $(paired setup other startup_ms) (round by round);" \
-        "peak working set $(ratio "$(median setup peak_ws)" "$(median other peak_ws)");" \
-        "OK to exit $(ratio "$(median setup exit_ms)" "$(median other exit_ms)")"
-fi
+echo "start-up: from CreateProcess until the window is visible and its thread answers a"
+echo "message (NSIS: until its page is visible too). Exit: from the OK click (Next for"
+echo "NSIS, WM_CLOSE for the two dialogs) until the process has ended."
 
 echo
 sizes() { printf '%-16s %8s %8s %8s %10s %10s %9s\n' "$@"; }
 sizes "bytes" "total" "code" "data" "resources" "headers+" "appended"
-for name in "${PROGRAMS[@]}"; do
-    read -r code data res other appended total <<<"$(sections "$BIN/$name.exe")"
+for name in setup other same-dialog bare-dialog nsis; do
+    [ "$name" != other ] || [ -n "$OTHER_EXE" ] || continue
+    read -r code data res other appended total <<<"$(sections "$(file_of "$name")")"
     sizes "$(label "$name")" "$total" "$code" "$data" "$res" "$other" "$appended"
 done
 echo "code: .text; data: .data .rdata .idata and the rest stored in the file; headers+: headers and alignment;"
 echo "appended: after the last section (NSIS: its compressed script, plug-ins and artwork)"
 echo
-echo "OK runs that reached the explorer stand-in: $launches of $((ok_programs * (RUNS + 1)))"
+echo "written: build/bench/runs.csv, build/bench/ratios.csv, build/bench/startup.png"
+expected=$((ok_programs * (ROUNDS + 2)))
+echo "OK runs that reached the explorer stand-in: $launches of $expected"
+[ "$launches" -eq "$expected" ] || { echo "some OK runs did not open the page"; exit 1; }

@@ -10,9 +10,11 @@ run_packages=(cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 wine64 xvfb xauth imagemagick)
 # firefox-esr and libnss3-tools (certutil) for the page in a second browser;
 # osslsigncode for signing releases; lld and llvm-14 (llvm-windres) for the
-# second build of setup.exe, with Clang.
+# second build of setup.exe, with Clang; NumPy, SciPy and Matplotlib for the
+# test of the benchmark's statistics.
 test_packages=(clang libclang-rt-14-dev libgtest-dev googletest lld llvm-14
-    chromium firefox-esr libnss3-tools python3 openssl iproute2 osslsigncode)
+    chromium firefox-esr libnss3-tools python3 openssl iproute2 osslsigncode
+    python3-numpy python3-scipy python3-matplotlib)
 
 wanted=("${run_packages[@]}")
 [ "${1:-test}" = test ] && wanted+=("${test_packages[@]}")
