@@ -390,7 +390,7 @@ def report(args):
         for program, against, figure, ratio, low, high in rows:
             writer.writerow([program, against, figure, f"{ratio:.4f}", f"{low:.4f}", f"{high:.4f}"])
     if args.plot:
-        plot(args.plot, present, [series(name, "startup_ms") for name in present], len(rounds))
+        plot(args.plot, {name: series(name, "startup_ms") for name in present}, len(rounds))
 
 
 def quartiles(values):
@@ -400,29 +400,49 @@ def quartiles(values):
     return f"{middle:.1f} ({low:.1f}-{high:.1f})"
 
 
-def plot(path, names, samples, rounds):
-    import matplotlib
-
-    matplotlib.use("Agg")
-    from matplotlib import pyplot
-
-    figure, axes = pyplot.subplots(figsize=(8, 4.5), dpi=100)
-    labels = [LABELS[name] for name in names]
+def strip(axes, samples, labels):
+    """A box of each sample with its values as dots beside one another."""
     axes.boxplot(samples, labels=labels, showfliers=False, widths=0.5)
-    spread = random.Random(0)
+    jitter = random.Random(0)
     for index, values in enumerate(samples, 1):
         axes.scatter(
-            [index + spread.uniform(-0.15, 0.15) for _ in values],
+            [index + jitter.uniform(-0.15, 0.15) for _ in values],
             values,
             s=9,
             alpha=0.5,
             color="tab:blue",
             zorder=3,
         )
-    axes.set_ylim(bottom=0)
-    axes.set_ylabel("start-up, ms")
-    axes.set_title(f"Start-up under Wine, {rounds} rounds (each dot one run)")
     axes.grid(axis="y", alpha=0.3)
+    axes.tick_params(axis="x", labelsize=8)
+
+
+def plot(path, series, rounds):
+    """Every program's start-up times, and beside them setup.exe's
+    round-by-round ratios to each other program, from which the printed
+    ratios come."""
+    import matplotlib
+
+    matplotlib.use("Agg")
+    from matplotlib import pyplot
+
+    names = list(series)
+    others = [name for name in names if name != "setup"]
+    figure, (times, ratios) = pyplot.subplots(
+        1, 2, figsize=(11, 4.5), dpi=100, gridspec_kw={"width_ratios": [len(names), len(others)]}
+    )
+    strip(times, [series[name] for name in names], [LABELS[name] for name in names])
+    times.set_ylim(bottom=0)
+    times.set_ylabel("start-up, ms")
+    times.set_title(f"Start-up under Wine, {rounds} rounds (a dot a run)", fontsize=10)
+    strip(
+        ratios,
+        [series["setup"] / series[name] for name in others],
+        [f"to {LABELS[name]}" for name in others],
+    )
+    ratios.axhline(1.0, color="grey", linewidth=0.8)
+    ratios.set_ylabel("setup.exe's start-up, ratio")
+    ratios.set_title("setup.exe to each, round by round (a dot a round)", fontsize=10)
     figure.tight_layout()
     figure.savefig(path)
 

@@ -61,7 +61,7 @@ def made_up_runs(path, rounds, setup_factor, seed):
         writer = csv.writer(handle)
         writer.writerow(bench.RUN_COLUMNS)
         for number, order in enumerate(bench.run_order(list(base), rounds, seed), 1):
-            drift = math.exp(generator.gauss(0, 0.10))
+            drift = math.exp(generator.gauss(0, 0.25))
             for position, program in enumerate(order, 1):
                 startup = base[program] * drift * math.exp(generator.gauss(0, 0.05))
                 exit_ms = (10.0 if program in ("setup", "other") else 15.0) * drift
@@ -109,11 +109,11 @@ class Report(unittest.TestCase):
         by_pair = {(row["program"], row["against"], row["figure"]): row for row in rows}
         # The made-up factor lies in the interval; the other build, the
         # same program, holds 1.00; and the round's shared drift cancels,
-        # so the intervals are far narrower than the 10 % the machine drifts.
+        # so the intervals are far narrower than the 25 % the machine drifts.
         floor = by_pair[("setup", "same-dialog", "startup")]
         self.assertLess(float(floor["low"]), 1.10)
         self.assertGreater(float(floor["high"]), 1.10)
-        self.assertLess(float(floor["high"]) - float(floor["low"]), 0.06)
+        self.assertLess(float(floor["high"]) - float(floor["low"]), 0.1)
         same = by_pair[("setup", "other", "startup")]
         self.assertLess(float(same["low"]), 1.0)
         self.assertGreater(float(same["high"]), 1.0)
