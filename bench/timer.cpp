@@ -64,7 +64,9 @@ HWND VisibleTopLevelOf(DWORD pid) {
     return search.found;
 }
 
-bool TimedOut(const LARGE_INTEGER& start) { return MillisecondsSince(start) >= kAppearTimeoutMs; }
+bool TimedOut(const LARGE_INTEGER& start) {
+    return MillisecondsSince(start) >= kAppearTimeoutMs;
+}
 
 bool Ended(const PROCESS_INFORMATION& child) {
     return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0;
