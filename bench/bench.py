@@ -131,7 +131,8 @@ def is_wine_service(command):
     server, and the services in the system directory (among them the
     desktop's explorer.exe; the explorer stand-in lives in C:\\windows)."""
     lowered = command.lower()
-    return lowered.startswith("c:\\windows\\system32\\") or "wineserver" in lowered
+    system = ("c:\\windows\\system32\\", "c:\\windows\\syswow64\\")
+    return lowered.startswith(system) or "wineserver" in lowered
 
 
 def wait_until_ended(prefix, timer_command, timeout_s=20.0):
