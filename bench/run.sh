@@ -26,12 +26,12 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 # Everything below runs on one processor (BENCH_CPU, by default the last;
 # a list such as 0-1 for several), on a virtual display of its own whose
-# server runs there too. On a virtual machine a process woken on another
-# processor waits until the host runs that processor again, and a program
-# starting under Wine wakes Wine's server thousands of times and the
-# display server hundreds: spread over two processors, that waiting, not
-# the program, made up most of each run and of its spread. The measuring
-# script itself (bench/bench.py) waits on the other processors.
+# server runs there too. A program starting under Wine wakes Wine's server
+# thousands of times and the display server hundreds; spread over the two
+# processors of a virtual machine, that waiting made each start three times
+# as long and made up most of its spread, presumably because a process woken
+# on an idle processor waits for the host to run that processor. The
+# measuring script itself (bench/bench.py) waits on the other processors.
 if [ -z "${BENCH_PINNED:-}" ]; then
     cpus=${BENCH_CPU:-$(($(nproc --all) - 1))}
     [[ "$cpus" =~ ^[0-9][0-9,-]*$ ]] || { echo "BENCH_CPU must list processors, not $cpus"; exit 2; }
