@@ -305,8 +305,8 @@ def read_runs(path):
 
 
 # Each ratio is the median of the round-by-round ratios: the two runs of a
-# round are seconds apart and share what the machine is doing then, so the
-# ratio within a round is steadier than either run.
+# round are well under a second apart and share what the machine is doing
+# then, so the ratio within a round is steadier than either run.
 def median_ratio(first, second, axis=-1):
     import numpy
 
