@@ -102,8 +102,8 @@ def balance(orders):
 
 
 def wine_processes(prefix):
-    """The live Wine processes of the prefix: (pid, first word of the
-    command line). Wine writes a Windows process's own path there ("C:\\...");
+    """The live Wine processes of the prefix, by the first word of their
+    command line. Wine writes a Windows process's own path there ("C:\\...");
     a process still being loaded shows Wine's loader. Zombies have ended."""
     marker = b"WINEPREFIX=" + os.fsencode(prefix) + b"\0"
     found = []
@@ -122,7 +122,7 @@ def wine_processes(prefix):
             continue  # it ended while we looked
         windows_program = len(command) > 2 and command[1:3] == ":\\"
         if state != b"Z" and (windows_program or "/wine" in command):
-            found.append((int(entry), command))
+            found.append(command)
     return found
 
 
@@ -143,7 +143,7 @@ def wait_until_ended(prefix, timer_command, timeout_s=20.0):
     while True:
         left = [
             command
-            for _, command in wine_processes(prefix)
+            for command in wine_processes(prefix)
             if not is_wine_service(command) and command != timer_command
         ]
         if not left:
@@ -168,7 +168,11 @@ class IdleClock:
 
     def idle_seconds(self):
         if self.states:
-            return sum(int(open(state).read()) for state in self.states) / 1e6
+            total = 0
+            for state in self.states:
+                with open(state) as handle:
+                    total += int(handle.read())
+            return total / 1e6
         with open("/proc/stat") as handle:
             for line in handle:
                 fields = line.split()
@@ -213,8 +217,8 @@ def parse_figures(line):
 def measure(args):
     prefix = os.environ["WINEPREFIX"]
     programs = {}
-    for spec in args.programs:
-        name, rest = spec.split("=", 1)
+    for program in args.programs:
+        name, rest = program.split("=", 1)
         exe, mode = rest.rsplit(":", 1)
         if name not in PROGRAMS:
             sys.exit(f"unknown program name {name}; known: {', '.join(PROGRAMS)}")

@@ -49,10 +49,10 @@ class RunOrder(unittest.TestCase):
 
 
 def made_up_runs(path, rounds, setup_factor, seed):
-    """Runs of all five programs: a machine whose speed
-    drifts from round to round (shared by a round's runs) with noise of
-    each run's own; setup.exe takes SETUP_FACTOR of the same dialog's time,
-    and the other build exactly as long as setup.exe."""
+    """Runs of all five programs on a machine whose speed drifts from round
+    to round (shared by a round's runs), with noise of each run's own;
+    setup.exe takes SETUP_FACTOR of the same dialog's time, and the other
+    build exactly as long as setup.exe."""
     generator = random.Random(seed)
     base = {"same-dialog": 60.0, "bare-dialog": 55.0, "nsis": 86.0}
     base["setup"] = base["same-dialog"] * setup_factor
